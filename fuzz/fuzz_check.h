@@ -1,0 +1,15 @@
+#pragma once
+
+// A failed check stops the fuzz target at once with a message, so that libFuzzer keeps the input
+// as a finding and the replay of the seed corpus fails.
+
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(condition)                                                                      \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
