@@ -2,13 +2,21 @@
 
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
+#include "app/channel_legend.h"
+#include "app/main_form.h"
+#include "app/monitor_repaint.h"
+#include "app/window_placement.h"
 #include "board/active_board.h"
 
+#include <QBoxLayout>
+#include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -22,63 +30,91 @@ const QString kCaption = QStringLiteral("Board Monitor");
 
 } // namespace
 
-BoardMonitor::BoardMonitor(SimulatedBoard& board, BoardClock& clock,
+BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated, BoardClock& clock,
                            std::unique_ptr<RecordFilePicker> picker,
                            std::unique_ptr<MonitorMessages> messages, QWidget* parent)
-    : QWidget(parent, Qt::Window), board_(board), clock_(clock), picker_(std::move(picker)),
-      messages_(std::move(messages)) {
+    : QWidget(parent, Qt::Window), board_(board), simulated_(simulated), clock_(clock),
+      picker_(std::move(picker)), messages_(std::move(messages)) {
     setObjectName(QStringLiteral("BoardMonitor"));
-    setWindowTitle(QStringLiteral("Board Monitor — Simulated Board (no hardware)"));
-    resize(780, 460);
+    const QString title = simulated_
+                              ? QStringLiteral("Board Monitor — Simulated Board (no hardware)")
+                              : QStringLiteral("Board Monitor — Sent to the Board");
+    setWindowTitle(title);
 
-    auto* banner = new QLabel(
-        QStringLiteral("Simulated board: no hardware is connected. This window shows what the "
-                       "board would put on its outputs."),
-        this);
-    banner->setObjectName(QStringLiteral("SimulatedBanner"));
-    banner->setWordWrap(true);
-    banner->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5a4500; padding: 4px;"));
+    Banner = new QLabel(simulated_ ? QStringLiteral("Simulated board: no hardware is connected. "
+                                                    "This window shows what the board would put "
+                                                    "on its outputs.")
+                                   : QStringLiteral("This window shows what the program sent to "
+                                                    "the board, not what the board put on its "
+                                                    "outputs."),
+                        this);
+    Banner->setObjectName(QStringLiteral("MonitorBanner"));
+    Banner->setWordWrap(true);
+    Banner->setStyleSheet(
+        simulated_ ? QStringLiteral("background: #fff3c4; color: #5a4500; padding: 3px;")
+                   : QStringLiteral("background: #dcebff; color: #123c6b; padding: 3px;"));
 
-    Plot = new MonitorPlot(model_, this);
-    Figures = new MonitorFiguresPanel(this);
-    RecordButton = new QPushButton(kRecordText, this);
+    Plot = new MonitorPlot(model_);
+    Figures = new MonitorFiguresPanel;
+    RecordButton = new QPushButton(kRecordText);
     RecordButton->setObjectName(QStringLiteral("RecordButton"));
-    RecordStatusLabel = new QLabel(QStringLiteral("Not recording."), this);
+    RecordStatusLabel = new QLabel(QStringLiteral("Not recording."));
     RecordStatusLabel->setObjectName(QStringLiteral("RecordStatusLabel"));
     RecordStatusLabel->setWordWrap(true);
     RecordStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    PlotNoteLabel = new QLabel(this);
+    PlotNoteLabel = new QLabel;
     PlotNoteLabel->setObjectName(QStringLiteral("PlotNoteLabel"));
     PlotNoteLabel->setWordWrap(true);
 
     // The side column keeps one width, so figures that change every tick never resize the plot:
     // a resize would repaint it outside the timer's care for playback.
-    auto* sideColumn = new QWidget(this);
-    sideColumn->setFixedWidth(Figures->sizeHint().width() + 8);
-    auto* side = new QVBoxLayout(sideColumn);
+    sideColumn_ = new QWidget;
+    auto* side = new QVBoxLayout(sideColumn_);
     side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(Figures);
-    side->addSpacing(12);
-    side->addWidget(RecordButton);
-    side->addWidget(RecordStatusLabel);
-    side->addSpacing(12);
     side->addWidget(PlotNoteLabel);
     side->addStretch(1);
-    auto* body = new QHBoxLayout;
-    body->addWidget(Plot, 1);
-    body->addWidget(sideColumn);
+    PlotNoteLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto* outputPage = new QWidget;
+    outputPage->setObjectName(QStringLiteral("OutputPage"));
+    body_ = new QBoxLayout(QBoxLayout::LeftToRight, outputPage);
+    body_->setContentsMargins(4, 4, 4, 4);
+    body_->addWidget(Plot, 1);
+    body_->addWidget(sideColumn_);
+
+    Tabs = new QTabWidget(this);
+    Tabs->setObjectName(QStringLiteral("MonitorTabs"));
+    Tabs->setDocumentMode(true);
+    Tabs->addTab(outputPage, QStringLiteral("&Output"));
+
+    Legend = new ChannelLegend(this);
+    connect(Legend, &ChannelLegend::channelToggled, this,
+            [this](std::uint32_t channel, bool shown) { Plot->setChannelShown(channel, shown); });
+    connect(Legend, &ChannelLegend::lanesToggled, this,
+            [this](bool lanes) { Plot->setLanes(lanes); });
+    // The status may be long (a path): it never widens the window, its tooltip has it whole.
+    RecordStatusLabel->setWordWrap(false);
+    RecordStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Legend);
+    bottom->addSpacing(12);
+    bottom->addWidget(RecordButton);
+    bottom->addWidget(RecordStatusLabel, 1);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(banner);
-    layout->addLayout(body, 1);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(Banner);
+    layout->addWidget(Tabs, 1);
+    layout->addLayout(bottom);
 
     connect(RecordButton, &QPushButton::clicked, this, [this] { RecordButtonClick(); });
     board_.setBlockObserver([this](const ReceivedBlock& block) noexcept { receive(block); });
 
     timer_ = new QTimer(this);
+    timer_->setInterval(kMonitorRefreshMs);
     connect(timer_, &QTimer::timeout, this, [this] { refresh(); });
-    timer_->start(kRefreshMs);
-    refresh();
+    resize(BoardMonitorPreferredSize());
 }
 
 BoardMonitor::~BoardMonitor() {
@@ -87,11 +123,80 @@ BoardMonitor::~BoardMonitor() {
         recorder_->finish(); // the program is ending: nobody is left to tell of an error
 }
 
-// Runs inside the board's call, while playback waits on it: copy and format, nothing more.
+QSize BoardMonitorMinimumSize() {
+    return {480, 190};
+}
+
+QSize BoardMonitorPreferredSize() {
+    return {800, 480};
+}
+
+bool BoardMonitor::refreshing() const {
+    return timer_->isActive();
+}
+
+// Runs inside the board's call, while playback waits on it: copy and format, nothing more. The
+// first block after a quiet spell asks for the timer once, through the event queue.
 void BoardMonitor::receive(const ReceivedBlock& block) noexcept {
     model_.receive(block);
     if (recorder_)
         recorder_->record(block);
+    if (!wakePosted_ && !timer_->isActive()) {
+        try {
+            QMetaObject::invokeMethod(
+                this, [this] { wake(); }, Qt::QueuedConnection);
+            wakePosted_ = true;
+        } catch (...) {
+            // Out of memory: the monitor catches up at the next block.
+        }
+    }
+}
+
+void BoardMonitor::wake() {
+    wakePosted_ = false;
+    if (isVisible() || recorder_)
+        timer_->start();
+    refresh();
+}
+
+void BoardMonitor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    wake();
+}
+
+void BoardMonitor::closeEvent(QCloseEvent* event) {
+    if (recorder_)
+        stopRecording();
+    timer_->stop();
+    event->accept(); // hides: the main window owns the monitor and opens it again
+}
+
+void BoardMonitor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeForSize();
+}
+
+// Wide: the figures beside the plot, in one column where the monitor is tall enough, else two.
+// Narrow: the figures below the plot, in one column.
+void BoardMonitor::arrangeForSize() {
+    constexpr int kNarrowBelow = 700;
+    const bool narrow = width() < kNarrowBelow;
+    int columns = 1;
+    if (!narrow) {
+        const int oneColumnHeight = Figures->columns() == 1 ? Figures->sizeHint().height()
+                                                            : 2 * Figures->sizeHint().height();
+        const int room = height() - Banner->sizeHint().height() - Legend->sizeHint().height() -
+                         Tabs->tabBar()->sizeHint().height() - 40;
+        columns = oneColumnHeight <= room ? 1 : 2;
+    }
+    Figures->setColumns(columns);
+    body_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (narrow) {
+        sideColumn_->setMinimumWidth(0);
+        sideColumn_->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        sideColumn_->setFixedWidth(Figures->sizeHint().width() + 8);
+    }
 }
 
 void BoardMonitor::refresh() {
@@ -102,13 +207,16 @@ void BoardMonitor::refresh() {
         else
             showRecordStatus();
     }
-    const SimulatedBoardFigures figures = board_.figures();
+    const MonitorRunFigures& run = model_.run();
     const BoardClock::time_point now = clock_.now();
+    if (!recorder_ && (!isVisible() || !MonitorStillChanging(run, now, model_.windowSeconds())))
+        timer_->stop();
     if (!isVisible())
         return;
-    Figures->showFigures(model_.run(), figures, now);
-    const MonitorRunFigures& run = model_.run();
-    if (!RepaintAffordable(run, figures, now, Plot->lastPaintSeconds())) {
+    const SimulatedBoardFigures figures =
+        simulated_ ? simulated_->figures() : SimulatedBoardFigures{};
+    Figures->showFigures(run, board_.settings(), simulated_ ? &figures : nullptr, now);
+    if (!RepaintAffordable(run, now, Plot->lastPaintSeconds())) {
         PlotNoteLabel->setText(QStringLiteral(
             "The plot holds still: the board's buffer is too short to repaint without an "
             "underrun. A deeper buffer lets it follow the output."));
@@ -116,8 +224,10 @@ void BoardMonitor::refresh() {
     }
     PlotNoteLabel->clear();
     // The traces are in the range their run plays in; before any run, the board's range.
-    Plot->showUntil(now, run.started ? run.rangeCode : figures.rangeCode,
-                    run.started ? run.channelCount : figures.channelCount);
+    const ObservedSettings& settings = board_.settings();
+    const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
+    Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels);
+    Legend->setChannelCount(channels);
 }
 
 void BoardMonitor::RecordButtonClick() {
@@ -132,7 +242,7 @@ void BoardMonitor::startRecording(const QString& path) {
     if (path.isEmpty() || recorder_)
         return;
     auto recorder = std::make_unique<ScanRecorder>(QFile::encodeName(path).toStdString(),
-                                                   board_.figures().channelCount);
+                                                   board_.settings().channelCount);
     if (recorder->failed()) {
         messages_->showMonitorMessage(*this,
                                       QStringLiteral("Recording did not start: %1")
@@ -153,10 +263,12 @@ void BoardMonitor::stopRecording() {
     if (ok) {
         RecordStatusLabel->setText(
             QStringLiteral("Recorded %1 scans to %2").arg(recorder->scansRecorded()).arg(path));
+        RecordStatusLabel->setToolTip(RecordStatusLabel->text());
         return;
     }
     const QString error = QString::fromStdString(recorder->error());
     RecordStatusLabel->setText(QStringLiteral("Recording stopped: %1").arg(error));
+    RecordStatusLabel->setToolTip(RecordStatusLabel->text());
     messages_->showMonitorMessage(
         *this,
         QStringLiteral("The recording stopped: %1\nThe file keeps the %2 scans before the error; "
@@ -167,43 +279,65 @@ void BoardMonitor::stopRecording() {
 }
 
 void BoardMonitor::showRecordStatus() {
-    RecordStatusLabel->setText(QStringLiteral("Recording to %1: %2 scans")
-                                   .arg(QString::fromStdString(recorder_->path()))
-                                   .arg(recorder_->scansRecorded()));
+    RecordStatusLabel->setText(QStringLiteral("Recording: %1 scans to %2")
+                                   .arg(recorder_->scansRecorded())
+                                   .arg(QString::fromStdString(recorder_->path())));
+    RecordStatusLabel->setToolTip(RecordStatusLabel->text());
 }
 
 namespace {
 
-void PlaceBeside(QWidget& mainWindow, QWidget& monitor) {
-    const QScreen* screen = mainWindow.screen();
-    if (screen == nullptr)
-        return;
-    const QRect room = screen->availableGeometry();
-    const QRect frame = mainWindow.frameGeometry();
-    const int gap = 8;
-    const int pairWidth = frame.width() + gap + monitor.frameGeometry().width();
-    // Side by side, centred together, where the screen is wide enough; else the two windows go
-    // to opposite edges, so that the monitor covers as little of the main window as it can.
-    const int mainLeft =
-        pairWidth <= room.width() ? room.left() + (room.width() - pairWidth) / 2 : room.left();
-    mainWindow.move(mainLeft, frame.top());
-    const int monitorLeft = std::min(mainLeft + frame.width() + gap,
-                                     room.right() + 1 - monitor.frameGeometry().width());
-    monitor.move(std::max(room.left(), monitorLeft), frame.top());
+// The sizes for placing the monitor, as frames with the decoration the main window has.
+MonitorSizes FrameSizes(const QWidget& mainWindow) {
+    const QSize decoration = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
+    return {BoardMonitorMinimumSize() + decoration, BoardMonitorPreferredSize() + decoration, 8};
+}
+
+void SetFrame(QWidget& window, const QRect& frame, const QWidget& like) {
+    const QRect client = like.geometry();
+    const QRect outer = like.frameGeometry();
+    window.setGeometry(frame.adjusted(client.left() - outer.left(), client.top() - outer.top(),
+                                      client.right() - outer.right(),
+                                      client.bottom() - outer.bottom()));
 }
 
 } // namespace
 
-BoardMonitor* OpenBoardMonitorIfSimulated(ActiveBoard& board, QWidget& mainWindow) {
-    SimulatedBoard* simulated = board.simulated();
-    if (simulated == nullptr)
-        return nullptr;
-    auto* monitor = new BoardMonitor(*simulated, SimulatedBoard::sharedSteadyClock(),
+BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow) {
+    auto* monitor = new BoardMonitor(board.observed(), board.simulated(), ActiveBoard::clock(),
                                      std::make_unique<DialogRecordFilePicker>(),
                                      std::make_unique<BoxMonitorMessages>(), &mainWindow);
-    PlaceBeside(mainWindow, *monitor);
+    monitor->setMinimumSize(BoardMonitorMinimumSize());
+    QObject::connect(&mainWindow, &TMainForm::BoardMonitorRequested, monitor,
+                     [monitor, &mainWindow] { ShowBoardMonitor(*monitor, mainWindow); });
+    const QScreen* screen = mainWindow.screen();
+    if (board.simulated() == nullptr || screen == nullptr)
+        return monitor;
+    const WindowPlacement place = PlaceAtStart(
+        screen->availableGeometry(), mainWindow.frameGeometry().size(), FrameSizes(mainWindow));
+    mainWindow.move(place.mainFrame.topLeft());
+    SetFrame(*monitor, place.monitorFrame, mainWindow);
+    monitor->setAttribute(Qt::WA_ShowWithoutActivating); // the main window keeps the keyboard
     monitor->show();
+    monitor->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    mainWindow.raise();
+    mainWindow.activateWindow();
     return monitor;
+}
+
+void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
+    if (!monitor.isVisible()) {
+        if (const QScreen* screen = mainWindow.screen();
+            !monitor.testAttribute(Qt::WA_Moved) && screen != nullptr) {
+            SetFrame(monitor,
+                     PlaceMonitorBeside(screen->availableGeometry(), mainWindow.frameGeometry(),
+                                        FrameSizes(mainWindow)),
+                     mainWindow);
+        }
+        monitor.show();
+    }
+    monitor.raise();
+    monitor.activateWindow();
 }
 
 } // namespace arb

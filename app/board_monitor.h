@@ -1,17 +1,19 @@
 #pragma once
 
-// The board monitor: a window of its own for the simulated board, standing in for an
-// oscilloscope clipped onto the board's outputs. It follows what the board receives, through
-// the board's block observer: a live plot of every channel in volts, the board's figures, and a
-// recording of every scan to a text file.
+// The board monitor: a window of its own that follows what the program hands to the board,
+// through the observed function table, whichever board is in use: a live plot of every channel
+// in volts, the board's figures, and a recording of every scan to a text file. With the simulated
+// board it stands in for an oscilloscope clipped onto the outputs; with the vendor library it
+// shows what was sent, not what the board put out, and says so.
 //
 // Playback runs on this window's thread and serves events once per block, so taking a block
 // only copies it into a ring (and, while recording, formats its lines); the screen is repainted
-// on a timer, never per block.
+// on a timer, never per block, and the timer runs only while there is something new to show.
 
 #include "app/board_monitor_prompts.h"
 #include "board/board_clock.h"
 #include "board/monitor_model.h"
+#include "board/observed_board.h"
 #include "board/scan_recorder.h"
 #include "board/simulated_board.h"
 
@@ -19,13 +21,17 @@
 
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTimer;
 
 namespace arb {
 
 class ActiveBoard;
+class ChannelLegend;
+class TMainForm;
 class MonitorFiguresPanel;
 class MonitorPlot;
 
@@ -33,26 +39,38 @@ class BoardMonitor : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kRefreshMs = 40; // 25 repaints a second
-
-    // Watches `board` from now until the monitor is destroyed. `board` and `clock` (the board's
-    // clock) must outlive the monitor.
-    BoardMonitor(SimulatedBoard& board, BoardClock& clock, std::unique_ptr<RecordFilePicker> picker,
+    // Watches `board` from now until the monitor is destroyed. `simulated` is the simulated board
+    // behind it, whose own figures the monitor shows, or null for a board that reports none.
+    // `board`, `simulated` and `clock` (the observer's clock) must outlive the monitor.
+    BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated, BoardClock& clock,
+                 std::unique_ptr<RecordFilePicker> picker,
                  std::unique_ptr<MonitorMessages> messages, QWidget* parent = nullptr);
     ~BoardMonitor() override;
 
     const MonitorModel& model() const { return model_; }
     bool recording() const { return recorder_ != nullptr; }
+    // Whether the repaint timer runs: only while the monitor is shown and has something new.
+    bool refreshing() const;
 
     // What the timer does: shows the figures, hands recorded lines to the file (stopping the
-    // recording on an error), and repaints the plot.
+    // recording on an error), and repaints the plot when playback can afford it.
     void refresh();
 
+    QTabWidget* Tabs = nullptr;
     MonitorPlot* Plot = nullptr;
     MonitorFiguresPanel* Figures = nullptr;
+    ChannelLegend* Legend = nullptr;
+    QLabel* Banner = nullptr;
     QPushButton* RecordButton = nullptr;
     QLabel* RecordStatusLabel = nullptr;
     QLabel* PlotNoteLabel = nullptr; // says when the plot holds still to spare playback
+
+  protected:
+    // Closing stops a recording, keeping its file whole, and hides the window until it is
+    // opened again.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void RecordButtonClick();
@@ -60,19 +78,33 @@ class BoardMonitor : public QWidget {
     void stopRecording();
     void showRecordStatus();
     void receive(const ReceivedBlock& block) noexcept;
+    void wake();
+    void arrangeForSize();
 
-    SimulatedBoard& board_;
+    ObservedBoard& board_;
+    const SimulatedBoard* simulated_;
     BoardClock& clock_;
     std::unique_ptr<RecordFilePicker> picker_;
     std::unique_ptr<MonitorMessages> messages_;
     MonitorModel model_;
     std::unique_ptr<ScanRecorder> recorder_;
     QTimer* timer_ = nullptr;
+    QWidget* sideColumn_ = nullptr;
+    QBoxLayout* body_ = nullptr;
+    bool wakePosted_ = false;
 };
 
-// Opens the board monitor beside `mainWindow` when `board` is the simulated board; does nothing
-// with the vendor library. The monitor is a separate window owned by `mainWindow`: it goes when
-// the main window goes and never keeps the program running on its own.
-BoardMonitor* OpenBoardMonitorIfSimulated(ActiveBoard& board, QWidget& mainWindow);
+// The monitor's frame sizes for placing it: the least that keeps it readable, and what it asks
+// for where there is room.
+QSize BoardMonitorMinimumSize();
+QSize BoardMonitorPreferredSize();
+
+// Creates the board monitor for `board`, a separate window owned by `mainWindow`: it goes when
+// the main window goes and never keeps the program running on its own. With the simulated board
+// it opens at once, the two windows placed apart on the screen with the main window keeping the
+// keyboard focus; with the vendor library it waits, hidden, until the main window asks for it.
+BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow);
+// Opens the monitor beside the main window, or raises it when it is open.
+void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow);
 
 } // namespace arb

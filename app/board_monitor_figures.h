@@ -1,13 +1,18 @@
 #pragma once
 
-// The monitor's figures: what the board runs at and how the current run is going, as text.
+// The monitor's figures: what the board runs at and how the current run is going, as text, in
+// one column of captions and values, or two where the monitor is short.
 
 #include "board/board_clock.h"
 #include "board/monitor_model.h"
+#include "board/observed_board.h"
 #include "board/simulated_board.h"
 
 #include <QWidget>
 
+#include <vector>
+
+class QGridLayout;
 class QLabel;
 
 namespace arb {
@@ -18,8 +23,11 @@ class MonitorFiguresPanel : public QWidget {
   public:
     explicit MonitorFiguresPanel(QWidget* parent = nullptr);
 
-    void showFigures(const MonitorRunFigures& run, const SimulatedBoardFigures& board,
-                     BoardClock::time_point now);
+    // `board` is the simulated board's own figures, or null for a board that reports none.
+    void showFigures(const MonitorRunFigures& run, const ObservedSettings& settings,
+                     const SimulatedBoardFigures* board, BoardClock::time_point now);
+    void setColumns(int columns);
+    int columns() const { return columns_; }
 
     // The values, named as their objectName.
     QLabel* RateValue = nullptr;
@@ -32,6 +40,12 @@ class MonitorFiguresPanel : public QWidget {
     QLabel* UnderrunsValue = nullptr;
     QLabel* RunTimeValue = nullptr;
     QLabel* ScanTimeValue = nullptr;
+
+  private:
+    QGridLayout* grid_ = nullptr;
+    std::vector<QLabel*> captions_;
+    std::vector<QLabel*> values_;
+    int columns_ = 0;
 };
 
 } // namespace arb

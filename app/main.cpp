@@ -1,4 +1,5 @@
-// The program's main block: the board, the window, its initial selections, the event loop.
+// The program's main block: the board, the window, its initial selections, the board monitor,
+// the event loop.
 
 #include "app/board_monitor.h"
 #include "app/main_form.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     arb::MainForm = &window;
     arb::MainForm->InitControls();
     arb::MainForm->ShowCentred();
-    arb::OpenBoardMonitorIfSimulated(board, window); // owned by the window, closes with it
+    // Owned by the window, closes with it; opens at once on the simulated board.
+    arb::CreateBoardMonitor(board, window);
     const int exitCode = app.exec();
     arb::MainForm = nullptr;
     return exitCode;

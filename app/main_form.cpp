@@ -15,6 +15,7 @@
 #include "table/play_controls.h"
 #include "table/table_loader.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -107,6 +108,8 @@ void TMainForm::ConnectHandlers() {
     connect(BufDepthButton, &QPushButton::clicked, this, &TMainForm::BufDepthButtonClick);
     connect(BufDepth256Button, &QPushButton::clicked, this, &TMainForm::BufDepth256ButtonClick);
     connect(BufDepth1Button, &QPushButton::clicked, this, &TMainForm::BufDepth1ButtonClick);
+    connect(MonitorButton, &QPushButton::clicked, this, &TMainForm::BoardMonitorRequested);
+    connect(MonitorAction, &QAction::triggered, this, &TMainForm::BoardMonitorRequested);
 }
 
 void TMainForm::FormCreate() {

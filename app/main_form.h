@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -84,6 +85,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     QPushButton* BufDepth256Button = nullptr;
     QPushButton* BufDepth1Button = nullptr;
     QButtonGroup* HzGroup = nullptr; // the five presets of HzRadios, ids 0..4
+    QPushButton* MonitorButton = nullptr;
+    QAction* MonitorAction = nullptr; // Ctrl+M and the context menu
 
     // Handlers.
     void FormCreate();
@@ -131,6 +134,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     void ClearCodePane() override;
     bool ShowRawDataTicked() const override;
     void ShowCodeListing(const CodeListing& listing) override;
+
+  signals:
+    // The user asked for the board monitor (its button, Ctrl+M or the context menu).
+    void BoardMonitorRequested();
 
   protected:
     // A close asked for while a playback runs ends its repetition; the window closes when the

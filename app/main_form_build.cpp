@@ -11,6 +11,7 @@
 #include "output/rate_presets.h"
 #include "table/board_range.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,6 +177,15 @@ void TMainForm::BuildControls() {
                                              static_cast<int>(8 + i), FromView(command.caption));
         (*depthButtons[i])->hide();
     }
+    // Opens the board monitor; Ctrl+M and the window's context menu do the same.
+    MonitorButton = Make<QPushButton>(MainPanel, "MonitorButton", {376, 352, 161, 25}, 11,
+                                      QStringLiteral("Board Monitor (Ctrl+M)"));
+    MonitorAction = new QAction(QStringLiteral("Board &Monitor"), this);
+    MonitorAction->setObjectName(QStringLiteral("MonitorAction"));
+    MonitorAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    MonitorAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(MonitorAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     GroupBox2 = Make<QGroupBox>(MainPanel, "GroupBox2", {8, 160, 358, 244}, 6,
                                 QStringLiteral(" Debug Data Display "));
     cbForever = Make<QCheckBox>(MainPanel, "cbForever", {373, 389, 169, 17}, 4,
@@ -205,6 +215,7 @@ void TMainForm::BuildControls() {
     panelLayout->anchor(cbForever, AnchorRight | AnchorBottom);
     panelLayout->anchor(LoadButton, AnchorLeft | AnchorBottom);
     panelLayout->anchor(PlayButton, AnchorRight | AnchorBottom);
+    panelLayout->anchor(MonitorButton, AnchorRight | AnchorBottom);
     panelLayout->anchor(PlayReportLabel, AnchorRight | AnchorBottom);
 
     // The debug display.

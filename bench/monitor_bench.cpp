@@ -9,6 +9,7 @@
 
 #include "app/board_monitor.h"
 #include "app/board_monitor_plot.h"
+#include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "output/playback_run.h"
 #include "table/row_store.h"
@@ -124,14 +125,15 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
              const QString& recordPath) {
     WaitTimingClock clock;
     arb::SimulatedBoard board(clock);
-    const arb::DacFunctions dac = board.functions();
+    arb::ObservedBoard observed(board.functions(), clock);
+    const arb::DacFunctions dac = observed.functions();
     dac.vendorWrite(0, arb::kConfigRequest, depthValue, arb::kBufferDepthIndex, 0, nullptr);
     std::unique_ptr<arb::BoardMonitor> monitor;
     PaintCounter paints;
     if (pass != Pass::Bare) {
         auto picker = std::make_unique<NoPicker>();
         picker->path = recordPath;
-        monitor = std::make_unique<arb::BoardMonitor>(board, clock, std::move(picker),
+        monitor = std::make_unique<arb::BoardMonitor>(observed, &board, clock, std::move(picker),
                                                       std::make_unique<PrintedMessages>());
         monitor->Plot->installEventFilter(&paints);
         monitor->show();

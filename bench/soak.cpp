@@ -13,6 +13,7 @@
 
 #include "app/main_form.h"
 #include "app/message_boxes.h"
+#include "board/observed_board.h"
 #include "board/simulated_board.h"
 
 #include <QApplication>
@@ -129,10 +130,10 @@ struct Counts {
 
 class Soak {
   public:
-    Soak(arb::SimulatedBoard& board, arb::TMainForm& form, CountingBoxes& boxes,
-         Clock::duration length, Clock::duration reportEvery)
+    Soak(arb::SimulatedBoard& board, arb::ObservedBoard& observed, arb::TMainForm& form,
+         CountingBoxes& boxes, Clock::duration length, Clock::duration reportEvery)
         : board_(board), form_(form), boxes_(boxes), length_(length), reportEvery_(reportEvery) {
-        board_.setBlockObserver([this](const arb::ReceivedBlock& block) { onBlock(block); });
+        observed.setBlockObserver([this](const arb::ReceivedBlock& block) { onBlock(block); });
     }
 
     void start() {
@@ -391,7 +392,8 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder.path()); // the file pane starts here
 
     arb::SimulatedBoard board; // the real clock
-    const arb::DacFunctions functions = board.functions();
+    arb::ObservedBoard observed(board.functions(), arb::SimulatedBoard::sharedSteadyClock());
+    const arb::DacFunctions functions = observed.functions();
     CountingBoxes boxes;
     int status = 1;
     {
@@ -399,7 +401,7 @@ int main(int argc, char** argv) {
         arb::MainForm = &form;
         form.InitControls();
         form.show();
-        Soak soak(board, form, boxes, length, reportEvery);
+        Soak soak(board, observed, form, boxes, length, reportEvery);
         soak.start();
         app.exec();
         status = soak.summary() ? 0 : 1;

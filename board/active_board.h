@@ -1,9 +1,11 @@
 #pragma once
 
 // The board the program drives: the vendor library when it can be bound, else the simulated
-// board on the real clock. The program constructs one at start and keeps it for its lifetime.
+// board on the real clock, seen through one ObservedBoard so that the monitor follows either. The
+// program constructs one at start and keeps it for its lifetime.
 
 #include "board/dac_functions.h"
+#include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "board/vendor_library.h"
 
@@ -18,16 +20,21 @@ class ActiveBoard {
     ActiveBoard(const ActiveBoard&) = delete;
     ActiveBoard& operator=(const ActiveBoard&) = delete;
 
+    // The table playback calls: the board's own, through the observer.
     const DacFunctions& functions() const { return functions_; }
+    ObservedBoard& observed() { return *observed_; }
     // The simulated board in use, or null when the vendor library is.
     SimulatedBoard* simulated() const { return simulated_.get(); }
     // Why the simulated board is used although a vendor library is present; empty when the
     // library was bound or is simply absent.
     const std::string& warning() const { return warning_; }
+    // The clock the observer keeps its timeline by.
+    static BoardClock& clock() { return SimulatedBoard::sharedSteadyClock(); }
 
   private:
     VendorLibrary vendor_;
     std::unique_ptr<SimulatedBoard> simulated_;
+    std::unique_ptr<ObservedBoard> observed_;
     DacFunctions functions_;
     std::string warning_;
 };

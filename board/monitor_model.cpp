@@ -8,16 +8,6 @@
 
 namespace arb {
 
-bool RepaintAffordable(const MonitorRunFigures& run, const SimulatedBoardFigures& board,
-                       BoardClock::time_point now, double repaintSeconds) {
-    // A gap this long between blocks means playback has stopped (or waits on something else).
-    constexpr auto kStreamingGap = std::chrono::milliseconds(500);
-    if (!run.started || now - run.lastReceivedAt > kStreamingGap)
-        return true;
-    const double bufferedSeconds = board.rateHz > 0 ? board.fillScans / board.rateHz : 0;
-    return bufferedSeconds > 2 * repaintSeconds;
-}
-
 MonitorModel::MonitorModel(double windowSeconds, std::size_t codeCapacity,
                            std::size_t blockCapacity)
     : windowSeconds_(windowSeconds), codes_(std::max<std::size_t>(codeCapacity, 1)),
@@ -64,6 +54,8 @@ void MonitorModel::receive(const ReceivedBlock& block) noexcept {
     run_.scans += scans;
     ++run_.blocks;
     run_.scanSeconds += scans / block.rateHz;
+    run_.playsUntil = block.playsAt + std::chrono::round<BoardClock::duration>(
+                                          std::chrono::duration<double>(scans / block.rateHz));
 
     if (count > codes_.size()) { // longer than the whole ring: nothing older fits either
         forgetAll();

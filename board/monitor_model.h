@@ -1,6 +1,6 @@
 #pragma once
 
-// What the board monitor knows, without a window: the blocks the simulated board received over
+// What the board monitor knows, without a window: the blocks the board received over
 // the last seconds, kept in fixed rings so that taking a block costs a copy and no allocation
 // (the board calls in while playback waits on it), and the figures of the current run.
 //
@@ -8,7 +8,7 @@
 // the next one starts, as a DAC does: through the gap of an underrun, and after the last block.
 
 #include "board/board_clock.h"
-#include "board/simulated_board.h"
+#include "board/observed_board.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,7 @@ struct MonitorRunFigures {
     std::uint64_t loops = 0;
     BoardClock::time_point startedAt{};      // when the run's first scan reached the output
     BoardClock::time_point lastReceivedAt{}; // when the latest block was accepted
+    BoardClock::time_point playsUntil{};     // when the latest block will have played out
     double scanSeconds = 0;                  // the time the run's scans represent, each at its rate
 };
 
@@ -44,12 +45,6 @@ struct CodeSpan {
     }
     bool operator==(const CodeSpan&) const = default;
 };
-
-// Whether the window may repaint now without starving the board: while blocks are coming, only
-// when the board's buffer holds well more output than a repaint takes, since playback waits on
-// the window's thread meanwhile. Between runs, always.
-bool RepaintAffordable(const MonitorRunFigures& run, const SimulatedBoardFigures& board,
-                       BoardClock::time_point now, double repaintSeconds);
 
 class MonitorModel {
   public:

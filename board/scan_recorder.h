@@ -17,7 +17,7 @@
 // and never waits for anything but the file: the first failure stops it, keeps what was written,
 // and is told by error().
 
-#include "board/simulated_board.h"
+#include "board/observed_board.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -174,14 +174,12 @@ std::uint32_t SimulatedBoard::outputProcess(std::uint32_t device, double* rateHz
 
     if (fill_ == 0)
         front_ = arrival;
-    const auto playsAt = front_ + period() * fill_;
     fill_ += scans;
     // The block's scans enter as room appears; the call returns when the last one is in.
     while (fill_ > depth_) {
         clock_.sleepUntil(front_ + period() * (fill_ - depth_));
         catchUp(clock_.now());
     }
-    const bool startsStream = !streaming_;
     streaming_ = true;
     ++counters_.blocksReceived;
     counters_.scansSent += scans;
@@ -193,9 +191,6 @@ std::uint32_t SimulatedBoard::outputProcess(std::uint32_t device, double* rateHz
         if (ring.size() > historyCapacity_)
             ring.pop_front();
     }
-    if (observer_)
-        observer_({std::span(samples, sampleCount), channels_, *rateHz, clock_.now(), playsAt,
-                   rangeCode_, startsStream});
     return 0;
 }
 

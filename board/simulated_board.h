@@ -18,8 +18,6 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <span>
 #include <vector>
 
 namespace arb {
@@ -71,22 +69,8 @@ struct SimulatedBoardFigures {
     bool operator==(const SimulatedBoardFigures&) const = default;
 };
 
-// One accepted block, as the board received it. `codes` is valid only during the callback; its
-// data() is the caller's samples address, so a viewer can tell when a stream comes round again.
-struct ReceivedBlock {
-    std::span<const std::uint16_t> codes; // channel-interleaved, scan by scan
-    std::uint32_t channelCount = 0;
-    double rateHz = 0;                 // the rate the block plays at
-    BoardClock::time_point receivedAt; // when the call accepted it (after any wait)
-    BoardClock::time_point playsAt;    // when its first scan reaches the output
-    std::uint32_t rangeCode = 0;       // the board range the block plays in
-    bool startsStream = false;         // the first block since ReloadDeviceLinks
-};
-
 class SimulatedBoard {
   public:
-    using BlockObserver = std::function<void(const ReceivedBlock&)>;
-
     // `clock` must outlive the board.
     explicit SimulatedBoard(BoardClock& clock = sharedSteadyClock());
     ~SimulatedBoard();
@@ -117,9 +101,6 @@ class SimulatedBoard {
     // the rate in force, at most kHistoryCap. Restarts when the channel count changes.
     std::vector<std::uint16_t> history(std::uint32_t channel) const;
     std::size_t historyCapacity() const { return historyCapacity_; }
-    // Called with every accepted block, on the caller's thread. It must neither call the board
-    // nor throw: it runs inside a C function of the table.
-    void setBlockObserver(BlockObserver observer) { observer_ = std::move(observer); }
 
     // The achievable rate nearest `requestedHz` (which must be within the limits).
     static double nearestRate(double requestedHz);
@@ -153,7 +134,6 @@ class SimulatedBoard {
     SimulatedBoardFigures counters_;
     std::vector<std::deque<std::uint16_t>> history_;
     std::size_t historyCapacity_ = 0;
-    BlockObserver observer_;
 
     static std::atomic<SimulatedBoard*> bound_;
 };

@@ -348,61 +348,6 @@ TEST_F(SimulatedBoardTest, HistoryKeepsTheLastSecondsOfEachChannel) {
         EXPECT_TRUE(board.history(ch).empty());
 }
 
-TEST_F(SimulatedBoardTest, ObserverSeesEveryAcceptedBlockAsReceived) {
-    struct Seen {
-        std::vector<std::uint16_t> codes;
-        std::uint32_t channels;
-        double rateHz;
-        BoardClock::duration receivedAt, playsAt;
-    };
-    std::vector<Seen> seen;
-    board.setBlockObserver([&](const ReceivedBlock& b) {
-        seen.push_back({{b.codes.begin(), b.codes.end()},
-                        b.channelCount,
-                        b.rateHz,
-                        b.receivedAt.time_since_epoch(),
-                        b.playsAt.time_since_epoch()});
-    });
-    setDepthValue(19);
-    setChannels(2);
-    std::vector<std::vector<std::uint16_t>> blocks;
-    for (std::uint16_t i = 0; i < 3; ++i) {
-        blocks.emplace_back(40);
-        for (std::uint16_t j = 0; j < 40; ++j)
-            blocks.back()[j] = static_cast<std::uint16_t>(1000 * i + j);
-    }
-    double rate = 1000.0;
-    ASSERT_EQ(dac.outputProcess(0, &rate, 40, blocks[0].data()), 0u); // plays at once
-    ASSERT_EQ(dac.outputProcess(0, &rate, 40, blocks[1].data()), 0u); // waits for room
-    clock.advance(30ms); // the second block has played by 40 ms: dry from then
-    rate = 3000.0;
-    ASSERT_EQ(dac.outputProcess(0, &rate, 40, blocks[2].data()), 0u);
-    ASSERT_NE(dac.outputProcess(0, &rate, 39, blocks[2].data()), 0u); // rejected: not seen
-
-    ASSERT_EQ(seen.size(), 3u);
-    const BoardClock::duration received[] = {0ms, 20ms, 50ms};
-    const BoardClock::duration plays[] = {0ms, 20ms, 50ms};
-    const double rates[] = {1000.0, 1000.0, 10e6 / 3333};
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(testing::Message() << "block " << i);
-        EXPECT_EQ(seen[i].codes, blocks[i]);
-        EXPECT_EQ(seen[i].channels, 2u);
-        EXPECT_EQ(seen[i].rateHz, rates[i]);
-        EXPECT_EQ(seen[i].receivedAt, received[i]);
-        EXPECT_EQ(seen[i].playsAt, plays[i]);
-    }
-}
-
-TEST_F(SimulatedBoardTest, ABlockQueuedBehindOthersPlaysWhenTheyHavePlayed) {
-    std::vector<BoardClock::duration> plays;
-    board.setBlockObserver(
-        [&](const ReceivedBlock& b) { plays.push_back(b.playsAt.time_since_epoch()); });
-    ASSERT_EQ(send(20), 0u);
-    clock.advance(5ms);
-    ASSERT_EQ(send(20), 0u);
-    EXPECT_EQ(plays, (std::vector<BoardClock::duration>{0ms, 20ms}));
-}
-
 TEST(SimulatedBoardBinding, TheTableReachesTheBoardBoundLastAndNoneAfterItIsGone) {
     ManualBoardClock clock;
     SimulatedBoard first(clock);

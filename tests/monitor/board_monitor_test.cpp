@@ -1,14 +1,24 @@
 // The board monitor window, on a simulated board with a manual clock: what it shows and records
-// for a short known table, how it reports a failed recording, and when it opens and goes.
+// for a short known table, how it reports a failed recording, its legend and lanes, that it
+// repaints on its timer only while something changes, and when it opens, closes and goes.
 
 #include "app/board_monitor.h"
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
+#include "app/channel_legend.h"
+#include "app/main_form.h"
+#include "app/monitor_repaint.h"
 #include "board/active_board.h"
 #include "board/output_volts.h"
+#include "output/playback_run.h"
+#include "tests/app/window_fixture.h"
+#include "tests/support/recording_board.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_rows.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <memory>
@@ -55,7 +66,7 @@ struct MonitorFixture {
         auto ownedMessages = std::make_unique<CapturedMessages>();
         picker = ownedPicker.get();
         messages = ownedMessages.get();
-        monitor = std::make_unique<BoardMonitor>(board, clock, std::move(ownedPicker),
+        monitor = std::make_unique<BoardMonitor>(observed, &board, clock, std::move(ownedPicker),
                                                  std::move(ownedMessages));
         monitor->show();
     }
@@ -76,11 +87,35 @@ struct MonitorFixture {
 
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    DacFunctions dac = board.functions();
+    ObservedBoard observed{board.functions(), clock};
+    DacFunctions dac = observed.functions();
     double rate = 2000.0;
     AnsweringPicker* picker = nullptr;
     CapturedMessages* messages = nullptr;
     std::unique_ptr<BoardMonitor> monitor;
+};
+
+// A board that is not the simulated one (it reports no figures of its own), watched by a monitor.
+struct VendorFixture {
+    VendorFixture() : activation(recorder) {}
+    ManualBoardClock clock;
+    test::RecordingBoard recorder;
+    test::RecordingBoard::Activation activation;
+    ObservedBoard observed{test::RecordingBoard::functions(), clock};
+    DacFunctions dac = observed.functions();
+    BoardMonitor monitor{observed, nullptr, clock, std::make_unique<AnsweringPicker>(),
+                         std::make_unique<CapturedMessages>()};
+};
+
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 // Two channels, `scans` scans: channel 1 counts up in steps of 100, channel 2 down by one.
@@ -104,13 +139,22 @@ class BoardMonitorTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void saysItIsTheSimulatedBoard() {
-        MonitorFixture f;
-        QCOMPARE(f.monitor->windowTitle(),
+    // With the simulated board the monitor says no hardware is connected; with the vendor
+    // library, that it shows what was sent rather than what the board put out.
+    void saysWhatItShowsForEachBoard() {
+        MonitorFixture simulated;
+        QCOMPARE(simulated.monitor->windowTitle(),
                  QStringLiteral("Board Monitor — Simulated Board (no hardware)"));
-        const auto* banner = f.monitor->findChild<QLabel*>(QStringLiteral("SimulatedBanner"));
-        QVERIFY(banner && banner->isVisible());
-        QVERIFY(banner->text().contains(QStringLiteral("no hardware")));
+        QVERIFY(simulated.monitor->Banner->isVisible());
+        QVERIFY(simulated.monitor->Banner->text().contains(QStringLiteral("no hardware")));
+
+        VendorFixture vendor;
+        QCOMPARE(vendor.monitor.windowTitle(), QStringLiteral("Board Monitor — Sent to the Board"));
+        QVERIFY(vendor.monitor.Banner->text().contains(
+            QStringLiteral("not what the board put on its outputs")));
+        vendor.monitor.show();
+        vendor.monitor.refresh();
+        QCOMPARE(vendor.monitor.Figures->FillValue->text(), QStringLiteral("not reported"));
     }
 
     // Blocks 0 1 0 of a two-block table at 2000 Hz, ±5 V, two channels.
@@ -155,8 +199,8 @@ class BoardMonitorTest : public QObject {
 
         MonitorPlot* plot = f.monitor->Plot;
         const QRect area = plot->traceArea();
-        QCOMPARE(plot->yForVolts(5.0), double(area.top()));
-        QCOMPARE(plot->yForVolts(-5.0), double(area.bottom()));
+        QCOMPARE(plot->yForVolts(0, 5.0), double(area.top()));
+        QCOMPARE(plot->yForVolts(0, -5.0), double(area.bottom()));
         const QImage image = plot->grab().toImage();
         if (const QByteArray out = qgetenv("ARB_MONITOR_SNAPSHOT"); !out.isEmpty())
             f.monitor->grab().save(QString::fromLocal8Bit(out));
@@ -177,7 +221,7 @@ class BoardMonitorTest : public QObject {
             const std::vector<int> rows = rowsOf(t.channel, area.right() - 2);
             QVERIFY2(!rows.empty(), qPrintable(QStringLiteral("channel %1").arg(t.channel + 1)));
             for (int y : rows)
-                QVERIFY(std::abs(y - plot->yForVolts(t.volts)) <= 1.0);
+                QVERIFY(std::abs(y - plot->yForVolts(t.channel, t.volts)) <= 1.0);
             // 4 s window, the run 1 s old: the left quarter of the screen is before it.
             QVERIFY(rowsOf(t.channel, area.left() + area.width() / 8).empty());
         }
@@ -282,33 +326,212 @@ class BoardMonitorTest : public QObject {
         QCOMPARE(f.monitor->RecordButton->text(), QStringLiteral("Record…"));
     }
 
-    void opensOnlyForTheSimulatedBoard() {
-        {
-            ActiveBoard board("libarb_no_such_board.so");
-            QVERIFY(board.simulated() != nullptr);
-            QWidget mainWindow;
+    // By itself on the simulated board; on demand (Ctrl+M in the main window) with the vendor
+    // library, and again after it was closed.
+    void opensByItselfOnlyOnTheSimulatedBoardAndOnDemandAlways() {
+        struct Case {
+            const char* what;
+            const char* library;
+            bool opensByItself;
+        };
+        const Case cases[] = {
+            {"simulated", "libarb_no_such_board.so", true},
+            {"vendor library", RECORDING_BOARD_PATH, false},
+        };
+        for (const Case& c : cases) {
+            ActiveBoard board(c.library);
+            test::RecordingMessageBoxes boxes;
+            TMainForm mainWindow(board.functions(), boxes);
             mainWindow.show();
-            BoardMonitor* monitor = OpenBoardMonitorIfSimulated(board, mainWindow);
-            QVERIFY(monitor != nullptr);
-            QVERIFY(monitor->isWindow() && monitor->isVisible());
+            BoardMonitor* monitor = CreateBoardMonitor(board, mainWindow);
+            QVERIFY2(monitor != nullptr, c.what);
             QCOMPARE(monitor->parentWidget(), &mainWindow);
+            QVERIFY(monitor->isWindow());
+            QCOMPARE(monitor->isVisible(), c.opensByItself);
+            monitor->close();
+            QVERIFY(!monitor->isVisible());
+            mainWindow.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+            QTest::keyClick(&mainWindow, Qt::Key_M, Qt::ControlModifier);
+            QVERIFY2(monitor->isVisible(), c.what);
+            monitor->close();
+            QTest::mouseClick(mainWindow.MonitorButton, Qt::LeftButton);
+            QVERIFY2(monitor->isVisible(), c.what);
         }
-        {
-            ActiveBoard board(RECORDING_BOARD_PATH);
-            QVERIFY(board.simulated() == nullptr);
-            QWidget mainWindow;
-            QVERIFY(OpenBoardMonitorIfSimulated(board, mainWindow) == nullptr);
-            QVERIFY(mainWindow.findChild<BoardMonitor*>() == nullptr);
+    }
+
+    // Closing the monitor while it records ends the recording there: the file holds the header
+    // and every scan received up to the close, each line whole, and nothing after.
+    void closingWhileRecordingKeepsTheFileWhole() {
+        MonitorFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("closed.csv"));
+        f.picker->answer = path;
+        std::vector<std::uint16_t> table(20 * 16 * 200);
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = static_cast<std::uint16_t>(i * 7919);
+        f.startRun(16, 3);
+        QTest::mouseClick(f.monitor->RecordButton, Qt::LeftButton);
+        QVERIFY(f.monitor->recording());
+        for (std::size_t b = 0; b < 200; ++b) // well past one large write of lines
+            QCOMPARE(f.send(table, b, 16), 0u);
+        f.monitor->close();
+        QVERIFY(!f.monitor->recording());
+        QVERIFY(!f.monitor->isVisible());
+        QCOMPARE(f.send(table, 0, 16), 0u); // after the close: not recorded
+
+        const QStringList lines = fileText(path).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 1 + 4000 + 1); // header, one line a scan, nothing after the last
+        QVERIFY(lines.last().isEmpty());
+        QVERIFY(lines.front().startsWith(QStringLiteral("time_s,ch1,")));
+        const QStringList last = lines[4000].split(QLatin1Char(','));
+        QCOMPARE(last.size(), 17);
+        QCOMPARE(last.back().toInt(), int(table.back()));
+        QVERIFY(f.monitor->RecordStatusLabel->text().contains(QStringLiteral("4000 scans")));
+    }
+
+    // Recording and the plot follow any board through the observed table, not only the
+    // simulated one.
+    void recordsWhatIsSentToAVendorBoard() {
+        VendorFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("vendor.csv"));
+        auto picker = std::make_unique<AnsweringPicker>();
+        picker->answer = path;
+        BoardMonitor monitor(f.observed, nullptr, f.clock, std::move(picker),
+                             std::make_unique<CapturedMessages>());
+        monitor.show();
+        f.dac.reloadDeviceLinks();
+        QCOMPARE(f.dac.setBoardRange(0, 1), 0u);
+        f.dac.outputSetCount(0, 2);
+        QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+        const auto table = rampTable(40);
+        double rate = 1000.0;
+        for (std::size_t b : {0, 1})
+            QCOMPARE(f.dac.outputProcess(0, &rate, 40, table.data() + 40 * b), 0u);
+        QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+        QCOMPARE(fileText(path).count(QLatin1Char('\n')), 41);
+        f.clock.advance(10ms);
+        monitor.refresh();
+        QCOMPARE(monitor.Figures->ScansValue->text(), QStringLiteral("40"));
+        QCOMPARE(monitor.Figures->RangeValue->text(), QStringLiteral("±5V"));
+        QCOMPARE(monitor.Figures->RateValue->text(), QStringLiteral("1000.000 Hz"));
+        QVERIFY(monitor.model().run().started);
+    }
+
+    // A legend click hides a channel's trace and a second shows it again; in lanes, each channel
+    // keeps to its own band.
+    void theLegendHidesAndShowsChannelsAndLanesSeparateThem() {
+        MonitorFixture f;
+        std::vector<std::uint16_t> table;
+        for (int k = 0; k < 20; ++k)
+            table.insert(table.end(), {39321, 13107}); // 1 V and −3 V on ±5 V
+        f.startRun(2, 1);
+        QCOMPARE(f.send(table, 0, 2), 0u);
+        f.clock.advance(1s);
+        f.monitor->refresh();
+        MonitorPlot* plot = f.monitor->Plot;
+        const auto rowsOf = [&](std::uint32_t channel) {
+            const QImage image = plot->grab().toImage();
+            const int x = plot->traceArea().right() - 2;
+            std::vector<int> rows;
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == TracePlot::channelColour(channel))
+                    rows.push_back(y);
+            return rows;
+        };
+        QToolButton* ch2 = f.monitor->Legend->channelButton(1);
+        QVERIFY(ch2 && ch2->isVisible());
+        QVERIFY(!f.monitor->Legend->channelButton(2)->isVisible()); // two channels in this run
+        QVERIFY(!rowsOf(1).empty());
+        QTest::mouseClick(ch2, Qt::LeftButton);
+        QVERIFY(rowsOf(1).empty());
+        QVERIFY(!rowsOf(0).empty());
+        QTest::mouseClick(ch2, Qt::LeftButton);
+        QVERIFY(!rowsOf(1).empty());
+
+        QTest::mouseClick(f.monitor->Legend->LanesButton, Qt::LeftButton);
+        QVERIFY(plot->lanes());
+        for (std::uint32_t ch : {0u, 1u}) {
+            const QRect band = plot->bandOf(ch);
+            const std::vector<int> rows = rowsOf(ch);
+            QVERIFY(!rows.empty());
+            for (int y : rows)
+                QVERIFY(band.top() <= y && y <= band.bottom());
         }
+        QVERIFY(plot->bandOf(0).bottom() < plot->bandOf(1).top());
+        // Channel 1 at 1 V in its ±5 V lane: 40% of the way down from the lane's top.
+        QVERIFY(std::abs(plot->yForVolts(0, 1.0) -
+                         (plot->bandOf(0).top() + 0.4 * (plot->bandOf(0).height() - 1))) < 0.01);
+    }
+
+    // Playback serves events after every block; the plot still repaints only on the monitor's
+    // timer, a few times a second, whatever the block rate.
+    void neverRepaintsOncePerBlock() {
+        MonitorFixture f;
+        PaintCounter paints;
+        f.monitor->Plot->installEventFilter(&paints);
+        std::string text;
+        for (int r = 0; r < 400; ++r)
+            text += std::to_string(r % 10) + "\t-1\n";
+        const RowStore rows = test::RowsFromText(text);
+        const std::vector<BoardRange> ranges(2, 3);
+        test::RecordingHost host;
+        host.repeat = true;
+        constexpr std::size_t kBlocks = 300;
+        host.onServePendingEvents = [&] {
+            QTest::qWait(1); // the window's events, as the main window serves them per block
+            if (host.eventsServed >= kBlocks)
+                host.repeat = false;
+        };
+        QElapsedTimer elapsed;
+        elapsed.start();
+        double sampleHz = 0;
+        RunPlayback(f.dac, sampleHz, {rows, 8192, 3, 2, ranges, '.'}, host);
+        const double refreshes = static_cast<double>(elapsed.elapsed()) / kMonitorRefreshMs;
+        QCOMPARE(f.board.figures().blocksReceived, std::uint64_t{kBlocks});
+        QVERIFY2(paints.paints >= 1, "the plot follows the run");
+        QVERIFY2(paints.paints <= refreshes + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 timer periods for %3 blocks")
+                                .arg(paints.paints)
+                                .arg(refreshes)
+                                .arg(kBlocks)));
+    }
+
+    // Nothing playing, nothing new: no timer runs and the plot is not repainted, shown or not,
+    // once the last output has scrolled through the plot.
+    void idleMeansNoRepaintTimer() {
+        MonitorFixture f;
+        QCoreApplication::processEvents();
+        QVERIFY(!f.monitor->refreshing());
+        const auto table = rampTable(20);
+        f.startRun(2, 3);
+        QCOMPARE(f.send(table, 0, 2), 0u);
+        QCoreApplication::processEvents(); // the first block wakes the timer
+        QVERIFY(f.monitor->refreshing());
+        f.clock.advance(5s);  // the run's output has scrolled out of the 4 s plot
+        f.monitor->refresh(); // shows the rest state once, then stops
+        QVERIFY(!f.monitor->refreshing());
+        QCoreApplication::processEvents();
+        PaintCounter paints;
+        f.monitor->Plot->installEventFilter(&paints);
+        QTest::qWait(3 * kMonitorRefreshMs);
+        QCOMPARE(paints.paints, 0);
+        f.monitor->hide();
+        QCOMPARE(f.send(table, 0, 2), 0u); // hidden: the block is kept, nothing repaints
+        QCoreApplication::processEvents();
+        QVERIFY(!f.monitor->refreshing());
+        QCOMPARE(f.monitor->model().run().blocks, std::uint64_t{2});
     }
 
     // Closing the main window ends the program although the monitor is open; destroying it takes
     // the monitor along, and the board then plays on without an observer.
     void goesWithTheMainWindow() {
         ActiveBoard board("libarb_no_such_board.so");
-        auto mainWindow = std::make_unique<QWidget>();
+        test::RecordingMessageBoxes boxes;
+        auto mainWindow = std::make_unique<TMainForm>(board.functions(), boxes);
         mainWindow->show();
-        QPointer<BoardMonitor> monitor = OpenBoardMonitorIfSimulated(board, *mainWindow);
+        QPointer<BoardMonitor> monitor = CreateBoardMonitor(board, *mainWindow);
         QVERIFY(monitor && monitor->isVisible());
         // The event loop ends on its own once the main window closes, or the guard ends it.
         QTimer guard;

@@ -1,4 +1,5 @@
 #include "board/monitor_model.h"
+#include "board/simulated_board.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ std::vector<CodeSpan> channel(const std::vector<CodeSpan>& spans, std::size_t ch
 class MonitorModelOnBoard : public ::testing::Test {
   protected:
     MonitorModelOnBoard() {
-        board.setBlockObserver([this](const ReceivedBlock& b) { model.receive(b); });
+        observed.setBlockObserver([this](const ReceivedBlock& b) { model.receive(b); });
     }
     void startRun(std::uint32_t channels, std::uint32_t range) {
         dac.reloadDeviceLinks();
@@ -64,7 +65,8 @@ class MonitorModelOnBoard : public ::testing::Test {
 
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    DacFunctions dac = board.functions();
+    ObservedBoard observed{board.functions(), clock};
+    DacFunctions dac = observed.functions();
     MonitorModel model;
     double rate = 1000.0;
 };
@@ -240,43 +242,6 @@ TEST(MonitorModel, AnotherChannelCountOrRangeStartsTheTracesAfresh) {
         ASSERT_EQ(spans.size(), 2 * c.channels);
         EXPECT_TRUE(spans[0].empty());
         EXPECT_FALSE(spans[1].empty());
-    }
-}
-
-} // namespace
-} // namespace arb
-
-namespace arb {
-namespace {
-
-TEST(RepaintAffordable, OnlyWhenTheBoardsBufferOutlastsTwoRepaintsWhileBlocksAreComing) {
-    struct Case {
-        const char* what;
-        bool runStarted;
-        BoardClock::duration sinceLastBlock;
-        std::uint32_t fillScans;
-        double repaintSeconds;
-        bool affordable;
-    };
-    const Case cases[] = {
-        {"no run yet", false, 0ms, 0, 0.006, true},
-        {"playback stopped a second ago", true, 1s, 0, 0.006, true},
-        {"256 scans queued: 31 ms against 6 ms", true, 2ms, 256, 0.006, true},
-        {"20 scans queued: 2.4 ms against 6 ms", true, 2ms, 20, 0.006, false},
-        {"49 scans queued: 6.0 ms, under twice 3 ms", true, 2ms, 49, 0.003, false},
-        {"50 scans queued: 6.1 ms, over twice 3 ms", true, 2ms, 50, 0.003, true},
-        {"an underrun: nothing queued", true, 2ms, 0, 0.001, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        MonitorRunFigures run;
-        run.started = c.runStarted;
-        run.lastReceivedAt = at(10s);
-        SimulatedBoardFigures board;
-        board.rateHz = 10e6 / 1221;
-        board.fillScans = c.fillScans;
-        EXPECT_EQ(RepaintAffordable(run, board, at(10s) + c.sinceLastBlock, c.repaintSeconds),
-                  c.affordable);
     }
 }
 

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "app/monitor_repaint.h"
+
+#include <chrono>
+
+namespace arb {
+
+bool RepaintAffordable(const MonitorRunFigures& run, BoardClock::time_point now,
+                       double repaintSeconds) {
+    if (!run.started || now - run.lastReceivedAt > kStreamingGap)
+        return true;
+    const double bufferedSeconds = std::chrono::duration<double>(run.playsUntil - now).count();
+    return bufferedSeconds > 2 * repaintSeconds;
+}
+
+bool MonitorStillChanging(const MonitorRunFigures& run, BoardClock::time_point now,
+                          double windowSeconds) {
+    if (!run.started)
+        return false;
+    const auto shown =
+        std::chrono::round<BoardClock::duration>(std::chrono::duration<double>(windowSeconds));
+    return now - run.lastReceivedAt <= kStreamingGap || now <= run.playsUntil + shown;
+}
+
+} // namespace arb

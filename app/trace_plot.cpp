@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+#include "app/trace_plot.h"
+
+#include "board/output_volts.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace arb {
+
+namespace {
+
+// Room around the traces: volts labels on the left, the time axis below.
+constexpr int kLeftMargin = 48;
+constexpr int kRightMargin = 8;
+constexpr int kTopMargin = 8;
+constexpr int kBottomMargin = 22;
+constexpr std::size_t kPaintsKept = 4;
+
+// Volts between grid lines: four or five steps that meet both ends of the range and 0 V.
+double voltsStep(double span) {
+    return span <= 5 ? 1.0 : span <= 10 ? 2.5 : 5.0;
+}
+
+// Negative values with a true minus sign, as the time axis has.
+QString voltsLabel(double volts) {
+    return QString::number(volts).replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" V");
+}
+
+} // namespace
+
+const QColor TracePlot::kBackground(16, 20, 24);
+const QColor TracePlot::kGrid(58, 64, 72);
+const QColor TracePlot::kLabels(190, 196, 204);
+
+TracePlot::TracePlot(QWidget* parent) : QWidget(parent) {
+    shown_.fill(true);
+    setMinimumSize(240, 110);
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted: no background fill first
+}
+
+QColor TracePlot::channelColour(std::uint32_t channel) {
+    static const std::array<QColor, kMaxChannels> colours = {
+        QColor(245, 208, 0),  QColor(0, 216, 255),   QColor(255, 79, 216),  QColor(60, 255, 90),
+        QColor(255, 140, 26), QColor(79, 140, 255),  QColor(255, 64, 64),   QColor(200, 162, 255),
+        QColor(160, 255, 0),  QColor(255, 179, 179), QColor(0, 179, 160),   QColor(255, 255, 255),
+        QColor(179, 134, 0),  QColor(128, 128, 255), QColor(255, 128, 255), QColor(128, 255, 208),
+    };
+    return colours[channel % colours.size()];
+}
+
+void TracePlot::setChannels(const std::vector<std::uint32_t>& rangeCodes) {
+    if (rangeCodes == ranges_)
+        return;
+    ranges_.assign(
+        rangeCodes.begin(),
+        rangeCodes.begin() +
+            std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(rangeCodes.size()), kMaxChannels));
+    update();
+}
+
+void TracePlot::setChannelShown(std::uint32_t channel, bool shown) {
+    if (channel >= kMaxChannels || shown_[channel] == shown)
+        return;
+    shown_[channel] = shown;
+    update();
+}
+
+bool TracePlot::channelShown(std::uint32_t channel) const {
+    return channel < kMaxChannels && shown_[channel];
+}
+
+void TracePlot::setLanes(bool lanes) {
+    if (lanes_ == lanes)
+        return;
+    lanes_ = lanes;
+    update();
+}
+
+std::vector<std::uint32_t> TracePlot::visibleChannels() const {
+    std::vector<std::uint32_t> visible;
+    for (std::uint32_t ch = 0; ch < channelCount(); ++ch)
+        if (shown_[ch])
+            visible.push_back(ch);
+    return visible;
+}
+
+QRect TracePlot::traceArea() const {
+    return rect().adjusted(kLeftMargin, kTopMargin, -kRightMargin, -kBottomMargin);
+}
+
+QRect TracePlot::bandOf(std::uint32_t channel) const {
+    if (channel >= channelCount() || !shown_[channel])
+        return {};
+    const QRect area = traceArea();
+    if (!lanes_)
+        return area;
+    const std::vector<std::uint32_t> visible = visibleChannels();
+    const auto lane =
+        static_cast<int>(std::find(visible.begin(), visible.end(), channel) - visible.begin());
+    const int count = static_cast<int>(visible.size());
+    const int top = area.top() + lane * area.height() / count;
+    const int bottom = area.top() + (lane + 1) * area.height() / count;
+    return QRect(area.left(), top, area.width(), bottom - top);
+}
+
+// Overlaid, one scale holds every shown channel's range; in lanes, each its own.
+TracePlot::Scale TracePlot::scaleOf(std::uint32_t channel) const {
+    if (lanes_) {
+        const VoltsRange range = OutputVoltsRange(channel < channelCount() ? ranges_[channel] : 3);
+        return {range.low, range.high};
+    }
+    Scale scale{0, 0};
+    bool any = false;
+    for (std::uint32_t ch : visibleChannels()) {
+        const VoltsRange range = OutputVoltsRange(ranges_[ch]);
+        scale = any ? Scale{std::min(scale.low, range.low), std::max(scale.high, range.high)}
+                    : Scale{range.low, range.high};
+        any = true;
+    }
+    if (!any) {
+        const VoltsRange range = OutputVoltsRange(3);
+        return {range.low, range.high};
+    }
+    return scale;
+}
+
+double TracePlot::yForVolts(std::uint32_t channel, double volts) const {
+    const QRect band = lanes_ ? bandOf(channel) : traceArea();
+    const Scale scale = scaleOf(channel);
+    return band.top() + (scale.high - volts) / (scale.high - scale.low) * (band.height() - 1);
+}
+
+double TracePlot::lastPaintSeconds() const {
+    if (paintSeconds_.empty())
+        return 0;
+    return *std::min_element(paintSeconds_.begin(), paintSeconds_.end());
+}
+
+void TracePlot::paintEvent(QPaintEvent*) {
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kBackground);
+        const QRect area = traceArea();
+        painter.setPen(kGrid);
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        paintVoltsGrid(painter);
+        paintTimeAxis(painter, area);
+        const auto columns = static_cast<std::size_t>(std::max(area.width(), 0));
+        const std::vector<CodeSpan> spans = columnSpans(columns);
+        if (spans.empty() || columns == 0) {
+            painter.setPen(kLabels);
+            painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, emptyText());
+        } else {
+            paintTraces(painter, spans, columns);
+            paintMarks(painter, area);
+        }
+    }
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+    if (paints_++ == 1)
+        paintSeconds_.clear(); // the first paint warmed caches up: it says little of the rest
+    paintSeconds_.push_back(seconds);
+    if (paintSeconds_.size() > kPaintsKept)
+        paintSeconds_.erase(paintSeconds_.begin());
+}
+
+void TracePlot::paintVoltsGrid(QPainter& painter) const {
+    const QRect area = traceArea();
+    const QFontMetrics metrics(font());
+    const auto label = [&](int y, double volts, const QColor& colour) {
+        painter.setPen(colour);
+        painter.drawText(QRect(0, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, voltsLabel(volts));
+    };
+    if (!lanes_) {
+        const Scale scale = scaleOf(0);
+        const double step = voltsStep(scale.high - scale.low);
+        for (int line = 0; line * step <= scale.high - scale.low + 1e-9; ++line) {
+            const double volts = scale.low + line * step;
+            const int y = static_cast<int>(
+                std::lround(area.top() +
+                            (scale.high - volts) / (scale.high - scale.low) * (area.height() - 1)));
+            painter.setPen(kGrid);
+            painter.drawLine(area.left(), y, area.right(), y);
+            label(y, volts, kLabels);
+        }
+        return;
+    }
+    // Lanes: a rule between lanes, 0 V dotted, the range's ends labelled where the lane has room.
+    for (std::uint32_t ch : visibleChannels()) {
+        const QRect band = bandOf(ch);
+        const Scale scale = scaleOf(ch);
+        painter.setPen(kGrid);
+        if (band.top() > area.top())
+            painter.drawLine(area.left(), band.top(), area.right(), band.top());
+        if (scale.low < 0) {
+            const int zero = static_cast<int>(std::lround(yForVolts(ch, 0)));
+            painter.setPen(QPen(kGrid, 0, Qt::DotLine));
+            painter.drawLine(area.left(), zero, area.right(), zero);
+        }
+        const QColor colour = channelColour(ch);
+        if (band.height() >= 2 * metrics.height() + 2) {
+            label(band.top() + metrics.height() / 2, scale.high, colour);
+            label(band.bottom() - metrics.height() / 2, scale.low, colour);
+        } else {
+            painter.setPen(colour);
+            painter.drawText(QRect(0, band.top(), kLeftMargin - 6, band.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
+        }
+    }
+}
+
+void TracePlot::paintTraces(QPainter& painter, const std::vector<CodeSpan>& spans,
+                            std::size_t columns) const {
+    const QRect area = traceArea();
+    const std::size_t channels = std::min<std::size_t>(spans.size() / columns, channelCount());
+    painter.save();
+    painter.setClipRect(area);
+    QPolygonF line;
+    line.reserve(static_cast<qsizetype>(2 * columns));
+    for (std::size_t ch = 0; ch < channels; ++ch) {
+        const auto channel = static_cast<std::uint32_t>(ch);
+        if (!shown_[ch])
+            continue;
+        const std::uint32_t range = ranges_[ch];
+        const QRect band = lanes_ ? bandOf(channel) : area;
+        const Scale scale = scaleOf(channel);
+        const double pixelsPerVolt = (band.height() - 1) / (scale.high - scale.low);
+        const auto yOf = [&](std::uint16_t code) {
+            return band.top() + (scale.high - CodeToVolts(code, range)) * pixelsPerVolt;
+        };
+        painter.setPen(QPen(channelColour(channel), 0)); // cosmetic: fastest
+        const CodeSpan* row = spans.data() + ch * columns;
+        line.clear();
+        // One polyline per unbroken run of columns; within a column, a stroke from the end
+        // nearer the previous column to the other end.
+        for (std::size_t c = 0; c <= columns; ++c) {
+            if (c == columns || row[c].empty()) {
+                if (line.size() == 1)
+                    painter.drawPoint(line.front());
+                else if (line.size() > 1)
+                    painter.drawPolyline(line);
+                line.clear();
+                continue;
+            }
+            const double x = area.left() + static_cast<double>(c) + 0.5;
+            const double yLow = yOf(row[c].low);
+            const double yHigh = yOf(row[c].high);
+            const bool lowFirst = line.isEmpty() || std::abs(line.back().y() - yLow) <=
+                                                        std::abs(line.back().y() - yHigh);
+            line.append(QPointF(x, lowFirst ? yLow : yHigh));
+            if (yLow != yHigh)
+                line.append(QPointF(x, lowFirst ? yHigh : yLow));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace arb

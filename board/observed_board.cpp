@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "board/observed_board.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace arb {
+
+std::atomic<ObservedBoard*> ObservedBoard::bound_{nullptr};
+
+} // namespace arb
+
+// The function table's entries: C functions that forward to the bound instance.
+extern "C" {
+static std::uint32_t ARB_CDECL observedReloadDeviceLinks(void) {
+    auto* board = arb::ObservedBoard::boundInstance();
+    return board ? board->reloadDeviceLinks() : arb::ObservedBoard::kNotBound;
+}
+static std::uint32_t ARB_CDECL observedSetBoardRange(std::uint32_t device,
+                                                     std::uint32_t rangeCode) {
+    auto* board = arb::ObservedBoard::boundInstance();
+    return board ? board->setBoardRange(device, rangeCode) : arb::ObservedBoard::kNotBound;
+}
+static std::uint32_t ARB_CDECL observedVendorWrite(std::uint32_t device, std::uint8_t request,
+                                                   std::uint16_t value, std::uint16_t index,
+                                                   std::uint32_t dataLength, void* data) {
+    auto* board = arb::ObservedBoard::boundInstance();
+    return board ? board->vendorWrite(device, request, value, index, dataLength, data)
+                 : arb::ObservedBoard::kNotBound;
+}
+static std::uint32_t ARB_CDECL observedOutputSetCount(std::uint32_t device,
+                                                      std::uint32_t channelCount) {
+    auto* board = arb::ObservedBoard::boundInstance();
+    return board ? board->outputSetCount(device, channelCount) : arb::ObservedBoard::kNotBound;
+}
+static std::uint32_t ARB_CDECL observedOutputProcess(std::uint32_t device, double* rateHz,
+                                                     std::uint32_t sampleCount,
+                                                     const std::uint16_t* samples) {
+    auto* board = arb::ObservedBoard::boundInstance();
+    return board ? board->outputProcess(device, rateHz, sampleCount, samples)
+                 : arb::ObservedBoard::kNotBound;
+}
+}
+
+namespace arb {
+
+namespace {
+
+constexpr std::uint32_t kMaxChannels = 16;
+
+} // namespace
+
+ObservedBoard::ObservedBoard(const DacFunctions& board, BoardClock& clock)
+    : board_(board), clock_(clock) {}
+
+ObservedBoard::~ObservedBoard() {
+    ObservedBoard* self = this;
+    bound_.compare_exchange_strong(self, nullptr);
+}
+
+DacFunctions ObservedBoard::functions() {
+    bound_.store(this);
+    return {observedReloadDeviceLinks, observedSetBoardRange, observedVendorWrite,
+            observedOutputSetCount, observedOutputProcess};
+}
+
+std::uint32_t ObservedBoard::reloadDeviceLinks() {
+    streaming_ = false;
+    return board_.reloadDeviceLinks();
+}
+
+std::uint32_t ObservedBoard::setBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
+    const std::uint32_t result = board_.setBoardRange(device, rangeCode);
+    if (result == 0 && rangeCode <= 3)
+        settings_.rangeCode = rangeCode;
+    return result;
+}
+
+// Playback does not examine the results of the two channel-count calls, so the count asked for is
+// the count in force.
+std::uint32_t ObservedBoard::vendorWrite(std::uint32_t device, std::uint8_t request,
+                                         std::uint16_t value, std::uint16_t index,
+                                         std::uint32_t dataLength, void* data) {
+    const std::uint32_t result =
+        board_.vendorWrite(device, request, value, index, dataLength, data);
+    const std::uint32_t channels = value >> 8;
+    if (request == kConfigRequest && index == kChannelCountIndex && channels >= 1 &&
+        channels <= kMaxChannels)
+        settings_.channelCount = channels;
+    return result;
+}
+
+std::uint32_t ObservedBoard::outputSetCount(std::uint32_t device, std::uint32_t channelCount) {
+    const std::uint32_t result = board_.outputSetCount(device, channelCount);
+    if (channelCount >= 1 && channelCount <= kMaxChannels)
+        settings_.channelCount = channelCount;
+    return result;
+}
+
+std::uint32_t ObservedBoard::outputProcess(std::uint32_t device, double* rateHz,
+                                           std::uint32_t sampleCount,
+                                           const std::uint16_t* samples) {
+    const BoardClock::time_point called = clock_.now();
+    const std::uint32_t result = board_.outputProcess(device, rateHz, sampleCount, samples);
+    const std::uint32_t channels = settings_.channelCount;
+    if (result != 0 || rateHz == nullptr || samples == nullptr || !std::isfinite(*rateHz) ||
+        !(*rateHz > 0) || sampleCount == 0 || sampleCount % channels != 0)
+        return result;
+    settings_.rateHz = *rateHz;
+
+    const BoardClock::time_point playsAt =
+        streaming_ && outputEnds_ > called ? outputEnds_ : called;
+    const double scans = static_cast<double>(sampleCount / channels);
+    outputEnds_ = playsAt + std::chrono::round<BoardClock::duration>(
+                                std::chrono::duration<double>(scans / *rateHz));
+    const bool startsStream = !streaming_;
+    streaming_ = true;
+    if (observer_)
+        observer_({std::span(samples, sampleCount), channels, *rateHz, clock_.now(), playsAt,
+                   settings_.rangeCode, startsStream});
+    return result;
+}
+
+} // namespace arb
