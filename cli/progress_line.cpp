@@ -55,13 +55,14 @@ void ProgressLine::Update(const WholeTableProgress& progress) {
 }
 
 void ProgressLine::Finish() {
-    if (!started_)
+    if (!drawn_)
         return;
     figures_.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     Draw();
     std::fputc('\n', out_);
     std::fflush(out_);
-    started_ = drawn_ = false;
+    drawn_ = false; // a later update starts a new line
+    width_ = 0;
 }
 
 void ProgressLine::Draw() {

@@ -27,7 +27,8 @@ class ProgressLine {
     ProgressLine(std::FILE* out, std::uint64_t loops) : out_(out), loops_(loops) {}
 
     void Update(const WholeTableProgress& progress); // the clock starts with the first block
-    void Finish(); // shows the last figures and ends the line, so messages start on their own
+    // Shows the last figures and ends the line, so that a message starts on a line of its own.
+    void Finish();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -37,7 +38,7 @@ class ProgressLine {
     std::uint64_t loops_;
     ProgressFigures figures_;
     bool started_ = false;
-    bool drawn_ = false;
+    bool drawn_ = false; // the line is open
     Clock::time_point start_{};
     Clock::time_point lastDraw_{};
     std::size_t width_ = 0; // of the text drawn last, to blank what a shorter one leaves
