@@ -2,16 +2,23 @@
 
 namespace arb {
 
-ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) : vendor_(libraryNameOrPath) {
-    DacFunctions board;
-    if (vendor_.status() == VendorLibrary::Status::Bound) {
-        board = vendor_.functions();
-    } else {
-        if (!vendor_.message().empty())
-            warning_ = vendor_.message() + " Using the simulated board instead.";
-        simulated_ = std::make_unique<SimulatedBoard>();
-        board = simulated_->functions();
+ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) {
+    const VendorLibrary& vendor = vendor_.emplace(libraryNameOrPath);
+    if (vendor.status() == VendorLibrary::Status::Bound) {
+        observe(vendor.functions());
+        return;
     }
+    if (!vendor.message().empty())
+        warning_ = vendor.message() + " Using the simulated board instead.";
+    simulated_ = std::make_unique<SimulatedBoard>();
+    observe(simulated_->functions());
+}
+
+ActiveBoard::ActiveBoard(SimulatedOnly) : simulated_(std::make_unique<SimulatedBoard>()) {
+    observe(simulated_->functions());
+}
+
+void ActiveBoard::observe(const DacFunctions& board) {
     observed_ = std::make_unique<ObservedBoard>(board, clock());
     functions_ = observed_->functions();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The board the program drives: the vendor library when it can be bound, else the simulated
-// board on the real clock, seen through one ObservedBoard so that the monitor follows either. The
-// program constructs one at start and keeps it for its lifetime.
+// board on the real clock; or the simulated board by choice, leaving the vendor library unopened.
+// Either is seen through one ObservedBoard, so that the monitor follows it. The program constructs
+// one at start and keeps it for its lifetime.
 
 #include "board/dac_functions.h"
 #include "board/observed_board.h"
@@ -10,6 +11,7 @@
 #include "board/vendor_library.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace arb {
@@ -17,6 +19,8 @@ namespace arb {
 class ActiveBoard {
   public:
     explicit ActiveBoard(const std::string& libraryNameOrPath = VendorLibrary::DefaultName());
+    struct SimulatedOnly {};
+    explicit ActiveBoard(SimulatedOnly);
     ActiveBoard(const ActiveBoard&) = delete;
     ActiveBoard& operator=(const ActiveBoard&) = delete;
 
@@ -32,7 +36,9 @@ class ActiveBoard {
     static BoardClock& clock() { return SimulatedBoard::sharedSteadyClock(); }
 
   private:
-    VendorLibrary vendor_;
+    void observe(const DacFunctions& board);
+
+    std::optional<VendorLibrary> vendor_;
     std::unique_ptr<SimulatedBoard> simulated_;
     std::unique_ptr<ObservedBoard> observed_;
     DacFunctions functions_;
