@@ -33,6 +33,7 @@
 #include <QStyle>
 
 #include <exception>
+#include <string>
 
 namespace arb {
 
@@ -214,6 +215,10 @@ void TMainForm::PlayButtonClick() {
     Guarded([&] {
         if (!FRows) {
             return; // nothing loaded: nothing to play
+        }
+        if (FRunDepth >= kMaxNestedRuns) {
+            ShowPlayReport("Play refused: " + std::to_string(kMaxNestedRuns) + " runs nested");
+            return;
         }
         const std::shared_ptr<const RowStore> rows = FRows; // kept while a load replaces FRows
         std::vector<BoardRange> channelRanges;

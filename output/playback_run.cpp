@@ -3,6 +3,7 @@
 #include "board_check.h"
 #include "play_report.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,9 +31,8 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     std::uint32_t result = 0;
     std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
     do {
-        result =
-            board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(blockSamples),
-                                samples.data() + block * blockSamples);
+        result = SendBlock(board, sampleHz,
+                           std::span(samples).subspan(block * blockSamples, blockSamples));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();

@@ -19,6 +19,10 @@ struct PlaybackSettings {
     char decimalSeparator = '.';
 };
 
+// A Play pressed while a run serves its events starts a run inside it. Past this many runs the
+// window refuses a further Play, so the stack, and the memory each run's codes hold, stay bounded.
+inline constexpr int kMaxNestedRuns = 8;
+
 // One playback run: sets up the board, converts the table, sends blocks of 20 scans once, or
 // while the host's Repeat stays ticked. `sampleHz` is the window's rate field: set from the
 // slider at the start, its address passed with every block, so the board and the rate controls
