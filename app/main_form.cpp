@@ -33,6 +33,7 @@
 #include <QStyle>
 
 #include <exception>
+#include <new>
 #include <string>
 
 namespace arb {
@@ -84,6 +85,9 @@ TMainForm::~TMainForm() {
 template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        // Where the work knows what did not fit, it says so in its own error; this is the rest.
+        FBoxes.error(QStringLiteral("Not enough memory to finish this action."));
     } catch (const std::exception& error) {
         FBoxes.error(QString::fromUtf8(error.what()));
     } catch (...) {
