@@ -55,16 +55,26 @@ char DecimalSeparator() {
     return static_cast<char>(point.at(0).unicode());
 }
 
-// Counts the runs under way for as long as one lasts.
+// Counts the runs under way for as long as one lasts. While any streams, message boxes open over
+// the window without waiting, so they hold back no block.
 class RunDepthScope {
   public:
-    explicit RunDepthScope(int& depth) : depth_(depth) { ++depth_; }
-    ~RunDepthScope() { --depth_; }
+    RunDepthScope(int& depth, MessageBoxes& boxes, QWidget* window) : depth_(depth), boxes_(boxes) {
+        if (depth_++ == 0) {
+            boxes_.setStreamingWindow(window);
+        }
+    }
+    ~RunDepthScope() {
+        if (--depth_ == 0) {
+            boxes_.setStreamingWindow(nullptr);
+        }
+    }
     RunDepthScope(const RunDepthScope&) = delete;
     RunDepthScope& operator=(const RunDepthScope&) = delete;
 
   private:
     int& depth_;
+    MessageBoxes& boxes_;
 };
 
 } // namespace
@@ -236,7 +246,7 @@ void TMainForm::PlayButtonClick() {
                                         cbNumDACs->currentIndex() + 1,
                                         channelRanges,
                                         DecimalSeparator()};
-        const RunDepthScope running(FRunDepth);
+        const RunDepthScope running(FRunDepth, FBoxes, this);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
     if (FRunDepth == 0 && FCloseRequested) {
