@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "send_block.h"
 
+#include "board_setup.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -13,7 +15,6 @@ std::uint32_t SendBlock(const DacFunctions& board, double& sampleHz,
         throw std::invalid_argument("a block holds at most 20 scans of 16 channels");
     std::array<std::uint16_t, kMaxBlockSamples> copy;
     std::copy(block.begin(), block.end(), copy.begin());
-    constexpr std::uint32_t kDeviceIndex = 0;
     return board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(block.size()),
                                copy.data());
 }
