@@ -5,8 +5,10 @@
 #include "app/channel_legend.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
+#include "app/table_preview_plot.h"
 #include "app/window_placement.h"
 #include "board/active_board.h"
+#include "output/playback_run.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -87,6 +89,24 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     Tabs->setDocumentMode(true);
     Tabs->addTab(outputPage, QStringLiteral("&Output"));
 
+    PreviewPage = new QWidget;
+    PreviewPage->setObjectName(QStringLiteral("PreviewPage"));
+    Preview = new TablePreviewPlot;
+    PreviewNoteLabel = new QLabel(
+        QStringLiteral("The loaded table as Play will send it. Wheel: zoom; drag: pan; "
+                       "double-click: the whole table. Red ticks: values the range clamps."));
+    PreviewNoteLabel->setObjectName(QStringLiteral("PreviewNoteLabel"));
+    PreviewNoteLabel->setWordWrap(true);
+    auto* previewLayout = new QVBoxLayout(PreviewPage);
+    previewLayout->setContentsMargins(4, 4, 4, 4);
+    previewLayout->addWidget(Preview, 1);
+    previewLayout->addWidget(PreviewNoteLabel);
+    Tabs->addTab(PreviewPage, QStringLiteral("Loaded &Table"));
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] {
+        updatePreviewIfShown();
+        fitLegendToTab();
+    });
+
     Legend = new ChannelLegend(this);
     connect(Legend, &ChannelLegend::channelToggled, this,
             [this](std::uint32_t channel, bool shown) { Plot->setChannelShown(channel, shown); });
@@ -161,7 +181,31 @@ void BoardMonitor::wake() {
 
 void BoardMonitor::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    updatePreviewIfShown();
     wake();
+}
+
+void BoardMonitor::showTable(const TablePlaySettings& table) {
+    setLoopScans(table.rows ? ScansSentFor(table.rows->size()).loop : 0);
+    table_ = std::make_unique<TablePlaySettings>(table);
+    updatePreviewIfShown();
+}
+
+// The preview converts the table only when someone looks at it.
+void BoardMonitor::updatePreviewIfShown() {
+    if (!table_ || !isVisible() || Tabs->currentWidget() != PreviewPage)
+        return;
+    const std::unique_ptr<TablePlaySettings> table = std::move(table_);
+    Preview->setTable(*table);
+    fitLegendToTab();
+}
+
+// The legend lists the channels of the tab shown: the run's, or the loaded table's.
+void BoardMonitor::fitLegendToTab() {
+    if (Tabs->currentWidget() == PreviewPage)
+        Legend->setChannelCount(Preview->channelCount());
+    else
+        Legend->setChannelCount(Plot->channelCount());
 }
 
 void BoardMonitor::closeEvent(QCloseEvent* event) {
@@ -227,7 +271,7 @@ void BoardMonitor::refresh() {
     const ObservedSettings& settings = board_.settings();
     const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
     Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels);
-    Legend->setChannelCount(channels);
+    fitLegendToTab();
 }
 
 void BoardMonitor::RecordButtonClick() {
@@ -310,6 +354,14 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow) {
     monitor->setMinimumSize(BoardMonitorMinimumSize());
     QObject::connect(&mainWindow, &TMainForm::BoardMonitorRequested, monitor,
                      [monitor, &mainWindow] { ShowBoardMonitor(*monitor, mainWindow); });
+    // Several changes at once (a load sets every channel's range) make one update.
+    auto* tableChanged = new QTimer(monitor);
+    tableChanged->setSingleShot(true);
+    tableChanged->setInterval(0);
+    QObject::connect(&mainWindow, &TMainForm::TableChanged, tableChanged,
+                     qOverload<>(&QTimer::start));
+    QObject::connect(tableChanged, &QTimer::timeout, monitor,
+                     [monitor, &mainWindow] { monitor->showTable(mainWindow.PlaySettings()); });
     const QScreen* screen = mainWindow.screen();
     if (board.simulated() == nullptr || screen == nullptr)
         return monitor;

@@ -34,6 +34,8 @@ class ChannelLegend;
 class TMainForm;
 class MonitorFiguresPanel;
 class MonitorPlot;
+class TablePreviewPlot;
+struct TablePlaySettings;
 
 class BoardMonitor : public QWidget {
     Q_OBJECT
@@ -48,6 +50,11 @@ class BoardMonitor : public QWidget {
     ~BoardMonitor() override;
 
     const MonitorModel& model() const { return model_; }
+    // The scans one pass through the loaded table sends, for counting a run's loops.
+    void setLoopScans(std::uint64_t scans) { model_.setLoopScans(scans); }
+    // What Play would play now: the preview shows it (at once when its tab is shown, else when
+    // the tab is opened), and runs from now on count their loops by it.
+    void showTable(const TablePlaySettings& table);
     bool recording() const { return recorder_ != nullptr; }
     // Whether the repaint timer runs: only while the monitor is shown and has something new.
     bool refreshing() const;
@@ -58,6 +65,9 @@ class BoardMonitor : public QWidget {
 
     QTabWidget* Tabs = nullptr;
     MonitorPlot* Plot = nullptr;
+    TablePreviewPlot* Preview = nullptr;
+    QLabel* PreviewNoteLabel = nullptr;
+    QWidget* PreviewPage = nullptr;
     MonitorFiguresPanel* Figures = nullptr;
     ChannelLegend* Legend = nullptr;
     QLabel* Banner = nullptr;
@@ -80,6 +90,8 @@ class BoardMonitor : public QWidget {
     void receive(const ReceivedBlock& block) noexcept;
     void wake();
     void arrangeForSize();
+    void updatePreviewIfShown();
+    void fitLegendToTab();
 
     ObservedBoard& board_;
     const SimulatedBoard* simulated_;
@@ -92,6 +104,7 @@ class BoardMonitor : public QWidget {
     QWidget* sideColumn_ = nullptr;
     QBoxLayout* body_ = nullptr;
     bool wakePosted_ = false;
+    std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
 };
 
 // The monitor's frame sizes for placing it: the least that keeps it readable, and what it asks

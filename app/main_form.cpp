@@ -124,6 +124,9 @@ void TMainForm::ConnectHandlers() {
     connect(BufDepth256Button, &QPushButton::clicked, this, &TMainForm::BufDepth256ButtonClick);
     connect(BufDepth1Button, &QPushButton::clicked, this, &TMainForm::BufDepth1ButtonClick);
     connect(MonitorButton, &QPushButton::clicked, this, &TMainForm::BoardMonitorRequested);
+    // Not handlers: they tell the board monitor's preview what Play would play now.
+    connect(cbNumDACs, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
+    connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
     connect(MonitorAction, &QAction::triggered, this, &TMainForm::BoardMonitorRequested);
 }
 
@@ -158,6 +161,7 @@ void TMainForm::LoadButtonClick() {
         const QString name = MainFileEdit->text();
         if (name != FilePane::kMask) { // the mask means no file has been chosen
             LoadNamedFile(name);
+            emit TableChanged();
         }
         UpdatePlayControls();
     });
@@ -214,6 +218,8 @@ void TMainForm::SetChannelCount(std::size_t count) {
         control.RangeCombo->addItems(ranges);
         control.RangeCombo->setCurrentIndex(setting.rangeCode);
         control.RangeCombo->show();
+        connect(control.RangeCombo, &QComboBox::currentIndexChanged, this,
+                &TMainForm::TableChanged);
         FChannelControls.push_back(control);
     }
 }
@@ -237,18 +243,11 @@ void TMainForm::PlayButtonClick() {
             ShowPlayReport("Play refused: " + std::to_string(kMaxNestedRuns) + " runs nested");
             return;
         }
-        const std::shared_ptr<const RowStore> rows = FRows; // kept while a load replaces FRows
-        std::vector<BoardRange> channelRanges;
-        channelRanges.reserve(FChannelControls.size());
-        for (const TChannelControl& channel : FChannelControls) {
-            channelRanges.push_back(channel.RangeCombo->currentIndex());
-        }
-        const PlaybackSettings settings{*rows,
-                                        tbHz->value(),
-                                        BoardRangeCombo->currentIndex(),
-                                        cbNumDACs->currentIndex() + 1,
-                                        channelRanges,
-                                        DecimalSeparator()};
+        // The rows are kept while a load replaces FRows.
+        const TablePlaySettings play = PlaySettings();
+        const PlaybackSettings settings{*play.rows,         tbHz->value(),
+                                        play.boardRange,    play.channelCount,
+                                        play.channelRanges, play.decimalSeparator};
         const RunDepthScope running(FRunDepth, FBoxes, this);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
@@ -256,6 +255,19 @@ void TMainForm::PlayButtonClick() {
         FCloseRequested = false;
         close(); // asked for during the runs, which have all returned now
     }
+}
+
+TablePlaySettings TMainForm::PlaySettings() const {
+    TablePlaySettings settings{FRows,
+                               cbNumDACs->currentIndex() + 1,
+                               BoardRangeCombo->currentIndex(),
+                               {},
+                               DecimalSeparator()};
+    settings.channelRanges.reserve(FChannelControls.size());
+    for (const TChannelControl& channel : FChannelControls) {
+        settings.channelRanges.push_back(channel.RangeCombo->currentIndex());
+    }
+    return settings;
 }
 
 void TMainForm::cbForeverClick() {

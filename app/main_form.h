@@ -2,6 +2,7 @@
 
 #include "board/dac_functions.h"
 #include "output/playback_host.h"
+#include "table/board_range.h"
 #include "table/row_store.h"
 
 #include <QWidget>
@@ -30,6 +31,15 @@ class DockSplitter;
 class FilePane;
 class MessageBoxes;
 class TextPane;
+
+// What Play would play now: the table and the settings its conversion reads.
+struct TablePlaySettings {
+    std::shared_ptr<const RowStore> rows; // null while no table is loaded
+    int channelCount = 1;
+    BoardRange boardRange = 3;
+    std::vector<BoardRange> channelRanges;
+    char decimalSeparator = '.';
+};
 
 // One channel's range setting, kept in the hidden ColRangeGroup: the item index of RangeCombo is
 // the channel's board range code.
@@ -118,6 +128,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     double SampleHz() const { return FSampleHz; }
     int PlaybackDepth() const { return FRunDepth; }
     FilePane& Files() { return *FFilePane; }
+    TablePlaySettings PlaySettings() const;
 
     // The text panes, each set in one place; a text given by move is taken, not copied.
     void SetCodePaneText(std::string_view text);
@@ -138,6 +149,9 @@ class TMainForm : public QWidget, public PlaybackHost {
   signals:
     // The user asked for the board monitor (its button, Ctrl+M or the context menu).
     void BoardMonitorRequested();
+    // What Play would play changed: a load ended, or the board range, the channel count or a
+    // channel's range changed.
+    void TableChanged();
 
   protected:
     // A close asked for while a playback runs ends its repetition; the window closes when the

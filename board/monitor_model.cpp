@@ -43,15 +43,15 @@ void MonitorModel::receive(const ReceivedBlock& block) noexcept {
         run_ = {};
         run_.started = true;
         run_.startedAt = block.playsAt;
-        runFirstSamples_ = block.codes.data();
-    } else if (block.codes.data() == runFirstSamples_) {
-        ++run_.loops;
+        run_.loopScans = nextLoopScans_;
     }
     run_.channelCount = block.channelCount;
     run_.rangeCode = block.rangeCode;
     run_.rateHz = block.rateHz;
     run_.lastReceivedAt = block.receivedAt;
     run_.scans += scans;
+    if (run_.loopScans > 0)
+        run_.loops = (run_.scans - 1) / run_.loopScans;
     ++run_.blocks;
     run_.scanSeconds += scans / block.rateHz;
     run_.playsUntil = block.playsAt + std::chrono::round<BoardClock::duration>(

@@ -24,9 +24,10 @@ struct MonitorRunFigures {
     double rateHz = 0;        // of the latest block
     std::uint64_t scans = 0;  // received in this run
     std::uint64_t blocks = 0; // received in this run
-    // Blocks that came back to the run's first block: each one starts another pass through the
-    // table.
+    // Passes through the table begun after the first: the run's scans over the scans a pass
+    // sends (0 while that is not known).
     std::uint64_t loops = 0;
+    std::uint64_t loopScans = 0;             // the scans one pass through the run's table sends
     BoardClock::time_point startedAt{};      // when the run's first scan reached the output
     BoardClock::time_point lastReceivedAt{}; // when the latest block was accepted
     BoardClock::time_point playsUntil{};     // when the latest block will have played out
@@ -62,6 +63,10 @@ class MonitorModel {
     // another channel count or range than the last starts the traces afresh.
     void receive(const ReceivedBlock& block) noexcept;
 
+    // The scans one pass through the table sends, for runs that start from now on (the window
+    // tells it at each load, since the board sees blocks, not tables); 0 when unknown.
+    void setLoopScans(std::uint64_t scans) { nextLoopScans_ = scans; }
+
     const MonitorRunFigures& run() const { return run_; }
     double windowSeconds() const { return windowSeconds_; }
 
@@ -87,7 +92,7 @@ class MonitorModel {
 
     double windowSeconds_;
     MonitorRunFigures run_;
-    const std::uint16_t* runFirstSamples_ = nullptr;
+    std::uint64_t nextLoopScans_ = 0;
 
     std::vector<std::uint16_t> codes_; // ring; absolute index i lives at i % size
     std::uint64_t nextCode_ = 0;       // absolute index of the next code to write

@@ -16,13 +16,15 @@ namespace {
 
 constexpr std::size_t kScansPerBlock = 20;
 
-// Sends blocks from `samples` until the host's Repeat is found unticked; returns the result of the
-// last DACOutputProcess call.
+constexpr std::size_t kBlockCounterWrap = 65536; // the block index is a 16-bit counter
+
+// Sends blocks from `samples` until the host's Repeat is found unticked, back to the first after
+// `loopSamples`; returns the result of the last DACOutputProcess call.
 std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
                            const TSampleBuffer& samples, std::size_t blockSamples,
-                           PlaybackHost& host) {
+                           std::size_t loopSamples, PlaybackHost& host) {
     std::uint32_t result = 0;
-    std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
+    std::size_t block = 0;
     do {
         result = SendBlock(board, sampleHz,
                            std::span(samples).subspan(block * blockSamples, blockSamples));
@@ -31,8 +33,8 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
             host.UntickRepeat();
         }
         ++block;
-        if (samples.size() < (block + std::size_t{1}) * blockSamples)
-            block = 0; // only whole blocks are sent
+        if ((block + 1) * blockSamples > loopSamples)
+            block = 0;
         host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
@@ -64,6 +66,13 @@ ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackH
 
 } // namespace
 
+ScansSent ScansSentFor(std::size_t rowCount) {
+    if (rowCount < kScansPerBlock)
+        return {rowCount, rowCount};
+    const std::size_t blocks = std::min(rowCount / kScansPerBlock, kBlockCounterWrap);
+    return {kScansPerBlock, blocks * kScansPerBlock};
+}
+
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host) {
     // The status figure uses the rate of the run's start, whatever the board later writes back.
@@ -93,11 +102,12 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
 
     // A table shorter than one block goes out as one shorter block of all its rows; an empty
     // table has nothing to send.
-    const std::size_t blockSamples =
-        std::min(rowCount, kScansPerBlock) * static_cast<std::size_t>(channels);
+    const ScansSent sent = ScansSentFor(rowCount);
+    const auto scanSamples = static_cast<std::size_t>(channels);
     std::uint32_t lastResult = 0;
-    if (blockSamples != 0)
-        lastResult = StreamBlocks(board, sampleHz, table.samples, blockSamples, host);
+    if (sent.firstBlock != 0)
+        lastResult = StreamBlocks(board, sampleHz, table.samples, sent.firstBlock * scanSamples,
+                                  sent.loop * scanSamples, host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

@@ -5,6 +5,7 @@
 #include "table/board_range.h"
 #include "table/row_store.h"
 
+#include <cstddef>
 #include <span>
 
 namespace arb {
@@ -22,6 +23,15 @@ struct PlaybackSettings {
 // A Play pressed while a run serves its events starts a run inside it. Past this many runs the
 // window refuses a further Play, so the stack, and the memory each run's codes hold, stay bounded.
 inline constexpr int kMaxNestedRuns = 8;
+
+// The scans of a table of `rowCount` rows that playback sends: a plain Play the first block; a
+// repeating run goes back to the first scan after `loop` scans. Only whole blocks go out while the
+// table holds one, and the block counter wraps after 65536 blocks.
+struct ScansSent {
+    std::size_t firstBlock = 0;
+    std::size_t loop = 0;
+};
+ScansSent ScansSentFor(std::size_t rowCount);
 
 // One playback run: sets up the board, converts the table, sends blocks of 20 scans once, or
 // while the host's Repeat stays ticked. `sampleHz` is the window's rate field: set from the

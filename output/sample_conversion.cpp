@@ -71,17 +71,31 @@ template <bool checked> std::uint16_t Scale(long double volts, BoardRange channe
     return ClampToWord(Store<checked>(v * 65536.0L));
 }
 
-inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
-                                 char decimalSeparator) {
-    long double volts;
-    if (!ParseVolts(field, decimalSeparator, volts)) [[unlikely]]
-        ThrowNotANumber(field);
+inline std::uint16_t ScaleVolts(long double volts, BoardRange channelRange) {
     if (std::fabs(volts) < kSafeVolts) [[likely]]
         return Scale<false>(volts, channelRange);
     return Scale<true>(volts, channelRange);
 }
 
+inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
+                                 char decimalSeparator, long double& volts) {
+    if (!ParseVolts(field, decimalSeparator, volts)) [[unlikely]]
+        ThrowNotANumber(field);
+    return ScaleVolts(volts, channelRange);
+}
+
+inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
+                                 char decimalSeparator) {
+    long double volts;
+    return ConvertCell(field, channelRange, decimalSeparator, volts);
+}
+
 } // namespace
+
+std::uint16_t ConvertCellToCode(std::string_view field, BoardRange channelRange,
+                                char decimalSeparator, long double& volts) {
+    return ConvertCell(field, channelRange, decimalSeparator, volts);
+}
 
 std::string_view CodeListing::line(std::size_t row) const {
     if (row >= lines_)

@@ -54,6 +54,11 @@ struct ConvertedTable {
 // m not above 0 gives 0, 65535 or more gives 65535, else the nearest integer, halves to even.
 std::uint16_t ClampToWord(double m);
 
+// One non-blank cell as the conversion turns it into a code for a channel of `channelRange`,
+// with the volts it read. Throws ConversionError as the conversion does.
+std::uint16_t ConvertCellToCode(std::string_view field, BoardRange channelRange,
+                                char decimalSeparator, long double& volts);
+
 // Converts every row into one scan of N codes, holding each channel's last code where a cell is
 // blank or missing. Throws ConversionError.
 ConvertedTable BuildSampleBuffer(const ConversionInput& input);

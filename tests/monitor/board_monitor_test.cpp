@@ -164,6 +164,7 @@ class BoardMonitorTest : public QObject {
         QCOMPARE(f.value("ScansValue"), QStringLiteral("no run yet"));
 
         const auto table = rampTable(40);
+        f.monitor->setLoopScans(40);
         f.clock.advance(3s);
         f.startRun(2, 1);
         for (std::size_t block : {0, 1, 0})

@@ -71,9 +71,9 @@ class MonitorModelOnBoard : public ::testing::Test {
     double rate = 1000.0;
 };
 
-// A loop is counted when the run's first block comes round again, as a repeating playback sends
-// it after the last whole block.
-TEST_F(MonitorModelOnBoard, CountsALoopEachTimeTheRunsFirstBlockComesBack) {
+// A loop is counted each time the run's scans pass another whole table, as a repeating playback
+// goes back to the first block after the last.
+TEST_F(MonitorModelOnBoard, CountsALoopEachTimeTheRunGoesRoundTheTable) {
     struct Case {
         const char* what;
         std::size_t blocksInTable;
@@ -89,6 +89,7 @@ TEST_F(MonitorModelOnBoard, CountsALoopEachTimeTheRunsFirstBlockComesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto table = rampTable(static_cast<std::uint32_t>(20 * c.blocksInTable));
+        model.setLoopScans(20 * c.blocksInTable);
         startRun(2, 3);
         for (std::size_t i = 0; i < c.sends; ++i)
             sendBlock(table, i % c.blocksInTable, 2);
@@ -101,6 +102,7 @@ TEST_F(MonitorModelOnBoard, CountsALoopEachTimeTheRunsFirstBlockComesBack) {
 TEST_F(MonitorModelOnBoard, ANewRunStartsItsFiguresAfreshFromItsOwnFirstBlock) {
     const auto first = rampTable(40);
     clock.advance(5s);
+    model.setLoopScans(40);
     startRun(2, 3);
     for (std::size_t i = 0; i < 5; ++i)
         sendBlock(first, i % 2, 2);
@@ -109,13 +111,12 @@ TEST_F(MonitorModelOnBoard, ANewRunStartsItsFiguresAfreshFromItsOwnFirstBlock) {
     EXPECT_DOUBLE_EQ(model.run().scanSeconds, 0.1);
 
     clock.advance(1s); // the buffer runs dry; the next run starts on an empty buffer
-    const auto second = rampTable(40, 7);
+    const auto second = rampTable(60, 7);
+    model.setLoopScans(60); // another table loaded: its passes are three blocks long
     startRun(2, 1);
     rate = 2000.0;
-    sendBlock(second, 0, 2);
-    sendBlock(first, 0, 2); // the old run's first block is not this run's: no loop
-    sendBlock(second, 1, 2);
-    sendBlock(second, 0, 2);
+    for (std::size_t i = 0; i < 4; ++i)
+        sendBlock(second, i % 3, 2);
     const MonitorRunFigures& run = model.run();
     EXPECT_EQ(run.loops, 1u);
     EXPECT_EQ(run.blocks, 4u);

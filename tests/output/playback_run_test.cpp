@@ -432,3 +432,34 @@ TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {
 
 } // namespace
 } // namespace arb
+
+namespace arb {
+namespace {
+
+// What a plain Play and a loop send of a table, as the window's preview marks it.
+TEST(ScansSentFor, TheFirstBlockAndTheWholeBlocksOfALoop) {
+    struct Case {
+        std::size_t rows;
+        std::size_t firstBlock;
+        std::size_t loop;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {5, 5, 5},
+        {20, 20, 20},
+        {39, 20, 20},
+        {40, 20, 40},
+        {1'000'019, 20, 1'000'000},
+        {65536 * 20 + 19, 20, 65536 * 20},
+        {65537 * 20, 20, 65536 * 20}, // the block counter wraps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const ScansSent sent = ScansSentFor(c.rows);
+        EXPECT_EQ(sent.firstBlock, c.firstBlock);
+        EXPECT_EQ(sent.loop, c.loop);
+    }
+}
+
+} // namespace
+} // namespace arb

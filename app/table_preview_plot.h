@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The monitor's preview of the loaded table, before anything is played: every channel in volts
+// on the range it will play at, the whole table at once (min/max per pixel column), zoomed with
+// the mouse wheel and panned by dragging. Cells the range clamps are drawn clamped and marked in
+// red; the scans a plain Play sends and those a loop sends are marked above the traces.
+
+#include "app/main_form.h"
+#include "app/trace_plot.h"
+#include "output/table_preview.h"
+
+#include <memory>
+#include <optional>
+
+namespace arb {
+
+class TablePreviewPlot : public TracePlot {
+    Q_OBJECT
+
+  public:
+    // Columns of the whole table kept at each load, enough to draw it at any width without
+    // converting it again; closer views convert only the rows they show.
+    static constexpr std::size_t kOverviewColumns = 4096;
+
+    explicit TablePreviewPlot(QWidget* parent = nullptr);
+
+    // What Play would play now; the preview follows it from the next paint.
+    void setTable(const TablePlaySettings& settings);
+    const TablePlaySettings& table() const { return settings_; }
+    // The rows in view, [first, first + count).
+    std::size_t firstRow() const { return first_; }
+    std::size_t rowCount() const { return count_; }
+    void showRows(std::size_t first, std::size_t count);
+    // Playback's error for the table, empty when every cell converts.
+    QString conversionError() const;
+
+  protected:
+    std::vector<CodeSpan> columnSpans(std::size_t columns) const override;
+    void paintTimeAxis(QPainter& painter, const QRect& area) const override;
+    void paintMarks(QPainter& painter, const QRect& area) const override;
+    QString emptyText() const override;
+
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    std::size_t tableRows() const { return settings_.rows ? settings_.rows->size() : 0; }
+    PreviewInput input() const;
+    double xForRow(const QRect& area, double row) const;
+    std::uint32_t rangeOf(std::uint32_t channel) const;
+
+    TablePlaySettings settings_;
+    std::optional<TablePreview> overview_; // the whole table at kOverviewColumns
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+    mutable std::vector<DecimatedColumn> shown_; // the columns of the latest paint
+    QPoint dragFrom_;
+    std::size_t dragFirst_ = 0;
+};
+
+} // namespace arb
