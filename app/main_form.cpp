@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/dock_splitter.h"
+#include "app/file_drop.h"
 #include "app/file_pane.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +73,7 @@ TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* pa
     : QWidget(parent), FBoard(board), FBoxes(boxes) {
     BuildControls();
     ConnectHandlers();
+    new FileDrop(this, [this](const QString& path) { OpenPath(path); });
     FormCreate();
 }
 
@@ -134,6 +137,17 @@ void TMainForm::ShowCentred() {
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
+
+void TMainForm::OpenPath(const QString& path) {
+    Guarded([&] {
+        if (QFileInfo(path).isDir()) {
+            FFilePane->changeFolder(path);
+            return;
+        }
+        FFilePane->showFile(path);
+        LoadButtonClick();
+    });
+}
 
 void TMainForm::LoadButtonClick() {
     Guarded([&] {

@@ -109,6 +109,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Shows the window centred on its screen.
     void ShowCentred();
 
+    // A file or folder chosen outside the file pane (the command line, a drop on the window):
+    // the pane shows it, and a file is loaded as Load does.
+    void OpenPath(const QString& path);
+
     // State, for tests.
     const std::shared_ptr<const RowStore>& Rows() const { return FRows; }
     const std::vector<TChannelControl>& ChannelControls() const { return FChannelControls; }
