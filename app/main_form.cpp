@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/caption_fit.h"
 #include "app/dock_splitter.h"
 #include "app/file_drop.h"
 #include "app/file_pane.h"
@@ -117,7 +118,7 @@ void TMainForm::FormCreate() {
         QFont windowFont = font();
         UseSystemMessageFont(windowFont);
         setFont(windowFont);
-        Label1->adjustSize(); // the channel-count caption is sized to its text
+        FitToFont(); // also when the font is the design font
     });
 }
 
@@ -271,6 +272,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FCaptionFit != nullptr) {
+        Guarded([&] { FitToFont(); });
+    }
+}
+
+void TMainForm::FitToFont() {
+    FCaptionFit->fit();
+    Label1->adjustSize(); // the channel-count caption is sized to its text
 }
 
 // ---- Rates, splitter, buffer depth -------------------------------------------------------------

@@ -25,6 +25,7 @@ class QSlider;
 
 namespace arb {
 
+class CaptionFit;
 class DockSplitter;
 class FilePane;
 class MessageBoxes;
@@ -140,12 +141,15 @@ class TMainForm : public QWidget, public PlaybackHost {
     // A close asked for while a playback runs ends its repetition; the window closes when the
     // outermost run has returned.
     void closeEvent(QCloseEvent* event) override;
+    // A new font refits the window, so every caption fits its box.
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
     void SendBufferDepth(const char* buttonName);
+    void FitToFont();
 
     // Runs a handler's body; an error leaving it is shown in a box and goes no further.
     template <class Body> void Guarded(Body&& body) noexcept;
@@ -153,6 +157,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     const DacFunctions& FBoard;
     MessageBoxes& FBoxes;
     FilePane* FFilePane = nullptr;
+    CaptionFit* FCaptionFit = nullptr;
 
     std::vector<TChannelControl> FChannelControls;
     double FSampleHz = 0;
