@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play_report.h"
 
 #include <charconv>

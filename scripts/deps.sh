@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the tests and the benchmarks need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make clang libclang-rt-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: in an optimised build, and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with ctest's summary line.
 # Before building, scripts/check_tree.sh checks format, licence lines and layer includes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table_loader.h"
 
 #include "huge_pages.h"
