@@ -250,6 +250,10 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
 
         TableCleaner cleaner(text, textEnd, path);
         text.resize(cleaner.clean());
+        // Zero bytes after the text, or dropped columns, can leave most of the read buffer
+        // unused; the table keeps only what it holds.
+        if (text.capacity() - text.size() > text.size())
+            text.shrink_to_fit();
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
         table.rows =

@@ -6,7 +6,8 @@
    Built with RECORDING_TO_LOG, it is the board a program run as a process plays on: every call
    succeeds and is also written as one line to the file named by ARB_BOARD_LOG, blocks with
    their codes. ARB_BOARD_FAIL_BLOCK=N makes the N-th DACOutputProcess return 7;
-   ARB_BOARD_RAISE="N S" raises signal S inside the N-th, as a Ctrl+C arriving mid-block. */
+   ARB_BOARD_RAISE="N S" raises signal S inside the N-th, as a Ctrl+C arriving mid-block;
+   ARB_BOARD_HANG=N never returns from the N-th, logging "interrupted" after each signal handled. */
 
 #include "recorded_calls.h"
 
@@ -18,6 +19,7 @@ static RecordedCalls calls;
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #define RESULT(result) 0u
 
@@ -119,6 +121,12 @@ EXPORT uint32_t DACOutputProcess(uint32_t device, double* rateHz, uint32_t sampl
             raise((int)envNumber("ARB_BOARD_RAISE", 1));
         if (blocks == envNumber("ARB_BOARD_FAIL_BLOCK", 0))
             return 7;
+        if (blocks == envNumber("ARB_BOARD_HANG", 0)) {
+            for (;;) {
+                pause();
+                LOG_LINE("interrupted\n");
+            }
+        }
     }
 #endif
     return RESULT(RECORDING_PROCESS_RESULT);

@@ -120,6 +120,15 @@ class ArbplayProcess : public ::testing::Test {
         return Wait(Start(arguments, environment, withLibrary));
     }
 
+    // Waits until the board log holds `count` lines starting with `start`. The time limit only
+    // keeps a broken program from hanging the test; it measures nothing.
+    void WaitForLog(std::string_view start, std::size_t count) const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CountStarting(Lines(ReadFile(logPath)), start) < count &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     test::TempDir dir;
     std::string wave;
     std::string logPath = dir.path("board.log");
@@ -296,11 +305,7 @@ TEST_F(ArbplayProcess, AStopSignalFromOutsideEndsAnEndlessPlay) {
     for (const auto& [signalNumber, exitStatus] : cases) {
         std::remove(logPath.c_str());
         const pid_t pid = Start({"--loops", "0", wave});
-        // Wait for the stream to run (a hang guard, not a measurement).
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (CountStarting(Lines(ReadFile(logPath)), "DACOutputProcess") < 3 &&
-               std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitForLog("DACOutputProcess", 3);
         kill(pid, signalNumber);
         const Finished run = Wait(pid);
         EXPECT_EQ(run.status, exitStatus);
@@ -308,6 +313,18 @@ TEST_F(ArbplayProcess, AStopSignalFromOutsideEndsAnEndlessPlay) {
         EXPECT_GE(CountStarting(run.boardLog, "DACOutputProcess"), 3u);
         EXPECT_TRUE(run.boardLog.back().starts_with("DACOutputProcess"));
     }
+}
+
+// A board call that never returns: the first Ctrl+C waits for the block, the second ends arbplay.
+TEST_F(ArbplayProcess, ASecondCtrlCEndsABoardCallThatNeverReturns) {
+    const pid_t pid = Start({"--loops", "0", wave}, {"ARB_BOARD_HANG=2"});
+    WaitForLog("DACOutputProcess", 2);
+    kill(pid, SIGINT);
+    WaitForLog("interrupted", 1); // the first was handled: the play waits for its block
+    kill(pid, SIGINT);
+    const Finished run = Wait(pid);
+    EXPECT_EQ(run.status, 1000 + SIGINT);
+    EXPECT_EQ(CountStarting(run.boardLog, "DACOutputProcess"), 2u);
 }
 
 } // namespace

@@ -142,6 +142,13 @@ TEST_F(TableLoader, StoreCostsAtMostTwiceTheFileSize) {
     EXPECT_LE(table.rows.memoryBytes(), 2 * bytes.size());
 }
 
+// A byte 0 ends the text: a file padded with zero bytes keeps only its one row, not the padding.
+TEST_F(TableLoader, StoreKeepsNothingOfTheZeroPadding) {
+    const LoadedTable table = load("1\t2\n"s + std::string(std::size_t{16} << 20, '\0'));
+    EXPECT_EQ(FieldRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
+    EXPECT_LE(table.rows.memoryBytes(), 4096u);
+}
+
 TEST(LoadSummary, NamesTheFileWithRowsAndFirstRowFields) {
     RowStore rows;
     rows.appendRow({"1"});
