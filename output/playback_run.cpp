@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
 #include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace arb {
@@ -21,9 +25,8 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     std::uint32_t result = 0;
     std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
     do {
-        result =
-            board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(blockSamples),
-                                samples.data() + block * blockSamples);
+        result = SendBlock(board, sampleHz,
+                           std::span(samples).subspan(block * blockSamples, blockSamples));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
@@ -34,6 +37,30 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
         host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
+}
+
+// "1,000,000": the digits in groups of three.
+std::string WithThousandsSeparators(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+std::string Counted(std::size_t count, const char* noun) {
+    return WithThousandsSeparators(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// Converts the table; when memory runs out, clears the status line and says what did not fit.
+ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackHost& host) {
+    try {
+        return BuildSampleBuffer(input);
+    } catch (const std::bad_alloc&) {
+        host.ShowPlayReport("");
+        throw std::runtime_error("Not enough memory to convert " +
+                                 Counted(input.rows.size(), "row") + " \u00d7 " +
+                                 Counted(static_cast<std::size_t>(input.channelCount), "channel"));
+    }
 }
 
 } // namespace
@@ -58,8 +85,9 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
     const ConvertedTable table =
-        BuildSampleBuffer({settings.rows, channels, settings.boardRange, settings.channelRanges,
-                           settings.decimalSeparator});
+        ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
+                                   settings.channelRanges, settings.decimalSeparator},
+                                  host);
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(table.listing);
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));

@@ -3,6 +3,7 @@
 
 #include "board_setup.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,8 +49,7 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
             const std::size_t scans = std::min(kScansPerBlock, rowCount - first);
             const std::span<const std::uint16_t> block(table.samples.data() + first * scanSize,
                                                        scans * scanSize);
-            const std::uint32_t result = board.outputProcess(
-                kDeviceIndex, &rateHz, static_cast<std::uint32_t>(block.size()), block.data());
+            const std::uint32_t result = SendBlock(board, rateHz, block);
             if (result != 0)
                 return {WholeTableEnd::BoardFailed, "DACOutputProcess", result, progress.scansSent};
             progress.scansSent += scans;
