@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the program and starts it. Without arguments it opens on the
 # examples, the sine loaded; otherwise the arguments go to the program (a table or a folder).
 set -euo pipefail
