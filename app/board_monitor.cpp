@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/board_monitor.h"
 
 #include "app/board_monitor_figures.h"
@@ -362,6 +363,7 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow) {
                      qOverload<>(&QTimer::start));
     QObject::connect(tableChanged, &QTimer::timeout, monitor,
                      [monitor, &mainWindow] { monitor->showTable(mainWindow.PlaySettings()); });
+    monitor->showTable(mainWindow.PlaySettings()); // a table loaded from the command line
     const QScreen* screen = mainWindow.screen();
     if (board.simulated() == nullptr || screen == nullptr)
         return monitor;

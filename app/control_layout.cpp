@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/control_layout.h"
 
 #include <QEvent>
@@ -18,6 +19,14 @@ void ControlLayout::dock(QWidget* child, Dock how) {
 
 void ControlLayout::anchor(QWidget* child, unsigned anchors) {
     anchored_.push_back({child, anchors, child->geometry()});
+}
+
+void ControlLayout::rebase(QMargins dockMargins) {
+    dockMargins_ = dockMargins;
+    designSize_ = parent_->size();
+    for (Anchored& a : anchored_) {
+        a.designBounds = a.child->geometry();
+    }
 }
 
 ControlLayout* ControlLayout::of(QWidget* parent) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window right after start-up: every control's kind, text, state and place, the focus order,
 // and that building it ran no handler.
 
@@ -140,6 +141,7 @@ void StartupTest::everyControlStartsAsDesigned() {
         {"FileDataMemo", "arb::TextPane", "Memo2", false, true, -1, {110, 33, 246, 209}},
     };
     QCOMPARE(fx.form->windowTitle(), QStringLiteral("ARB Demo"));
+    arb::test::UseDesignSizedFont(fx.form.get());
     QCOMPARE(fx.form->size(), QSize(738, 440));
     for (const ControlCase& c : cases) {
         auto* w = fx.form->findChild<QWidget*>(QString::fromLatin1(c.name));

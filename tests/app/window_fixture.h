@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A window for one test: on a recording board, with message boxes that record instead of
@@ -120,6 +121,12 @@ class WindowFixture {
     RecordingMessageBoxes boxes;
     std::unique_ptr<TMainForm> form; // destroyed first
 };
+
+// A font small enough for every caption to fit the window's designed boxes, so the window keeps
+// the designed bounds; at a larger font it grows to fit its captions.
+inline void UseDesignSizedFont(QWidget* form) {
+    form->setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+}
 
 // A table of `rows` lines, each with the given cells joined by TAB.
 inline QByteArray RepeatedRows(int rows, const QByteArray& line) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board monitor window, on a simulated board with a manual clock: what it shows and records
 // for a short known table, how it reports a failed recording, its legend and lanes, that it
 // repaints on its timer only while something changes, and when it opens, closes and goes.
