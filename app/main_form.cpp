@@ -4,6 +4,7 @@
 #include "app/file_pane.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
+#include "app/text_lines.h"
 #include "app/text_pane.h"
 #include "output/buffer_depth.h"
 #include "output/play_report.h"
@@ -11,6 +12,7 @@
 #include "output/rate_presets.h"
 #include "output/sample_conversion.h"
 #include "table/channel_settings.h"
+#include "table/file_listing.h"
 #include "table/load_summary.h"
 #include "table/play_controls.h"
 #include "table/table_loader.h"
@@ -51,6 +53,12 @@ char DecimalSeparator() {
         return '.';
     }
     return static_cast<char>(point.at(0).unicode());
+}
+
+// A listing in a pane, which asks it for the lines in sight instead of holding their text.
+template <class Listing> void ShowListing(TextPane& pane, Listing listing) {
+    const std::size_t bytes = listing.textBytes();
+    pane.setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
 }
 
 // Counts the runs under way for as long as one lasts.
@@ -150,12 +158,18 @@ void TMainForm::LoadNamedFile(const QString& name) {
     FileLabel->clear();
     try {
         const std::string path = QFile::encodeName(name).toStdString();
-        FileListingSink showListing;
-        if (cbDisplayFile->isChecked()) {
-            showListing = [this](std::string&& listing) { SetFilePaneText(std::move(listing)); };
+        const bool showFile = cbDisplayFile->isChecked();
+        FileListingSink showFailedListing;
+        if (showFile) {
+            showFailedListing = [this](std::string&& listing) {
+                SetFilePaneText(std::move(listing));
+            };
         }
-        LoadedTable table = LoadTable(path, showListing);
+        LoadedTable table = LoadTable(path, showFailedListing);
         auto rows = std::make_shared<const RowStore>(std::move(table.rows));
+        if (showFile) {
+            ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
+        }
         FileLabel->setText(FromUtf8(LoadSummary(path, *rows)));
         SetChannelCount(table.columnCount);
         FRows = std::move(rows);
@@ -345,7 +359,7 @@ bool TMainForm::ShowRawDataTicked() const {
     return cbDisplayBuffer->isChecked();
 }
 void TMainForm::ShowCodeListing(const CodeListing& listing) {
-    SetCodePaneText(listing.text());
+    ShowListing(*CountDataMemo, listing);
 }
 
 } // namespace arb

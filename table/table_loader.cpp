@@ -1,6 +1,5 @@
 #include "table_loader.h"
 
-#include "huge_pages.h"
 #include "line_cut.h"
 #include "numeric_code.h"
 
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,21 +54,6 @@ LoadFailure ToLoadFailure(FileReadFailure failure) {
     return LoadFailure::Unreadable;
 }
 
-// The debug listing: every line of the text followed by CR LF.
-std::string JoinedLines(std::string_view text) {
-    std::size_t size = 0;
-    for (LineWalker lines(text); !lines.done();)
-        size += lines.next().size() + 2;
-    std::string listing;
-    listing.reserve(size);
-    AdviseHugePages(listing.data(), listing.capacity());
-    for (LineWalker lines(text); !lines.done();) {
-        listing += lines.next();
-        listing += "\r\n";
-    }
-    return listing;
-}
-
 // Cleans the text of a file in place and records where each row lies. Rows are cut at CR LF, CR
 // or LF and fields at TAB; in each column the non-empty cells above its first number are blanked,
 // and columns without any number are dropped. Cleaning only shortens rows, so each row is written
@@ -102,7 +87,14 @@ class TableCleaner {
                     std::memmove(buf_ + write, buf_ + read, lineEnd - read);
                 write += lineEnd - read;
             } else {
+                // Kept before cleaning, and forgotten again if the row comes out unchanged: the
+                // file listing shows the line as read.
+                originals_.add(row, line);
+                const std::size_t rowStart = write;
                 write = cleanRow(row, read, lineEnd, write);
+                if (std::string_view(buf_ + rowStart, write - rowStart) ==
+                    originals_.text(originals_.size() - 1))
+                    originals_.dropLast();
             }
             fieldCount_.push_back(static_cast<std::uint32_t>(fields));
         }
@@ -113,6 +105,27 @@ class TableCleaner {
     std::size_t columnCount() const { return firstNumberRow_.size() - unresolved_; }
     std::vector<std::uint32_t> takeStart() { return std::move(start_); }
     std::vector<std::uint32_t> takeFieldCount() { return std::move(fieldCount_); }
+    OriginalLines takeOriginals() { return std::move(originals_); }
+
+    // After clean() failed: the listing of the lines as read, from the rows cleaned so far (or
+    // their lines as read where cleaning changed them), the row that failed, whose line was kept
+    // before it was touched, and the lines not reached.
+    std::string listingAfterFailure() {
+        std::string listing;
+        const std::size_t failedRow = start_.size() - 1;
+        for (std::size_t row = 0; row <= failedRow; ++row) {
+            if (const std::optional<std::string_view> original = originals_.find(row))
+                listing += *original;
+            else if (row < failedRow)
+                listing.append(buf_ + start_[row], start_[row + 1] - start_[row]);
+            listing += "\r\n";
+        }
+        while (!lines_.done()) {
+            listing += lines_.next();
+            listing += "\r\n";
+        }
+        return listing;
+    }
 
   private:
     // The row count the text would have if every line were as long as its first ones, plus a
@@ -179,9 +192,17 @@ class TableCleaner {
     // Second pass, only for files with columns that never held a number: removes their fields
     // from every row, moving the rows together.
     std::size_t dropColumnsWithoutNumber() {
+        const std::size_t firstDropped = static_cast<std::size_t>(
+            std::find(firstNumberRow_.begin(), firstNumberRow_.end(), kNoNumber) -
+            firstNumberRow_.begin());
+        OriginalLines originals; // every row with a field to drop changes
         std::size_t write = 0;
         for (std::size_t row = 0; row < fieldCount_.size(); ++row) {
             const std::size_t from = start_[row], to = start_[row + 1];
+            if (const std::optional<std::string_view> original = originals_.find(row))
+                originals.add(row, *original);
+            else if (fieldCount_[row] > firstDropped)
+                originals.add(row, std::string_view(buf_ + from, to - from));
             start_[row] = static_cast<std::uint32_t>(write);
             std::uint32_t kept = 0;
             for (std::size_t column = 0, field = from;; ++column) {
@@ -200,6 +221,7 @@ class TableCleaner {
             fieldCount_[row] = kept;
         }
         start_.back() = static_cast<std::uint32_t>(write);
+        originals_ = std::move(originals);
         return write;
     }
 
@@ -210,11 +232,12 @@ class TableCleaner {
     std::size_t unresolved_ = 0;                // columns still without a number
     LineWalker lines_; // the rows still to clean; rows already cleaned lie before them
     std::vector<std::uint32_t> start_, fieldCount_;
+    OriginalLines originals_; // lines as read of the rows cleaning changed
 };
 
 } // namespace
 
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing) {
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing) {
     std::string text;
     try {
         text = ReadFileToString(path);
@@ -223,11 +246,11 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing)
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, "there is not enough memory to hold it.");
     }
-    return LoadTableFromText(std::move(text), path, onListing);
+    return LoadTableFromText(std::move(text), path, onFailedListing);
 }
 
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
-                              const FileListingSink& onListing) {
+                              const FileListingSink& onFailedListing) {
     // The row store's 32-bit offsets hold no more than a file below 2 GiB gives.
     if (text.size() >= kMaxTableFileBytes)
         Fail(LoadFailure::TooLarge, path,
@@ -239,16 +262,24 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
         if (text.find('\t') == std::string::npos)
             std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(textEnd), ',',
                          '\t');
-        if (onListing)
-            onListing(JoinedLines(std::string_view(text.data(), textEnd)));
-        if (textEnd == 0)
+        if (textEnd == 0) {
+            if (onFailedListing)
+                onFailedListing(std::string());
             Fail(LoadFailure::Empty, path,
                  "the file holds no line (it is empty or begins with a zero byte).");
+        }
 
         TableCleaner cleaner(text, textEnd, path);
-        text.resize(cleaner.clean());
+        try {
+            text.resize(cleaner.clean());
+        } catch (const LoadError&) {
+            if (onFailedListing)
+                onFailedListing(cleaner.listingAfterFailure());
+            throw;
+        }
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
+        table.changedLines = cleaner.takeOriginals();
         table.rows =
             RowStoreBuilder::Adopt(std::move(text), cleaner.takeStart(), cleaner.takeFieldCount());
         return table;

@@ -1,6 +1,5 @@
 #include "text_utils.h"
 
-#include "huge_pages.h"
 #include "line_cut.h"
 
 #include <algorithm>
@@ -71,8 +70,6 @@ std::string ReadFileToString(const std::string& fileName) {
     std::string bytes;
     try {
         const auto size = static_cast<std::size_t>(info.st_size);
-        bytes.reserve(size);
-        AdviseHugePages(bytes.data(), size);
         bytes.resize(size);
     } catch (const std::length_error&) {
         throw std::bad_alloc();
