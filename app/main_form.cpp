@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -61,6 +62,18 @@ template <class Listing> void ShowListing(TextPane& pane, Listing listing) {
     pane.setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
 }
 
+// Sets a flag for as long as a piece of work lasts.
+class BoolScope {
+  public:
+    explicit BoolScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BoolScope() { flag_ = false; }
+    BoolScope(const BoolScope&) = delete;
+    BoolScope& operator=(const BoolScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 // Counts the runs under way for as long as one lasts.
 class RunDepthScope {
   public:
@@ -78,6 +91,8 @@ class RunDepthScope {
 TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent), FBoard(board), FBoxes(boxes) {
     BuildControls();
+    FProgressBar = new QProgressBar(MainPanel);
+    FProgressBar->hide();
     ConnectHandlers();
     FormCreate();
 }
@@ -151,11 +166,15 @@ void TMainForm::LoadButtonClick() {
         }
         UpdatePlayControls();
     });
+    CloseIfRequested();
 }
 
 void TMainForm::LoadNamedFile(const QString& name) {
     FRows.reset();
     FileLabel->clear();
+    const BoolScope loading(FLoading);
+    FProgressBar->setGeometry(PlayReportLabel->geometry());
+    ProgressDisplay progress(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name));
     try {
         const std::string path = QFile::encodeName(name).toStdString();
         const bool showFile = cbDisplayFile->isChecked();
@@ -165,7 +184,8 @@ void TMainForm::LoadNamedFile(const QString& name) {
                 SetFilePaneText(std::move(listing));
             };
         }
-        LoadedTable table = LoadTable(path, showFailedListing);
+        LoadedTable table =
+            LoadTable(path, showFailedListing, [&](double done) { progress.show(done); });
         auto rows = std::make_shared<const RowStore>(std::move(table.rows));
         if (showFile) {
             ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
@@ -244,9 +264,14 @@ void TMainForm::PlayButtonClick() {
         const RunDepthScope running(FRunDepth);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
-    if (FRunDepth == 0 && FCloseRequested) {
+    FConversionProgress.reset(); // also after a conversion that failed
+    CloseIfRequested();
+}
+
+void TMainForm::CloseIfRequested() {
+    if (FRunDepth == 0 && !FLoading && FCloseRequested) {
         FCloseRequested = false;
-        close(); // asked for during the runs, which have all returned now
+        close(); // asked for during the runs or the load, which have all returned now
     }
 }
 
@@ -264,6 +289,11 @@ void TMainForm::cbForeverClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FLoading && FRunDepth == 0) {
+        FCloseRequested = true; // the load's progress display repaints; it ends first
+        event->ignore();
+        return;
+    }
     if (FRunDepth > 0) {
         FCloseRequested = true;
         event->ignore();
@@ -360,6 +390,18 @@ bool TMainForm::ShowRawDataTicked() const {
 }
 void TMainForm::ShowCodeListing(const CodeListing& listing) {
     ShowListing(*CountDataMemo, listing);
+}
+
+void TMainForm::ShowConversionProgress(double done) {
+    if (!FConversionProgress) {
+        FProgressBar->setGeometry(PlayReportLabel->geometry());
+        FConversionProgress.emplace(*FProgressBar,
+                                    PlayReportLabel->text() + QStringLiteral(" %p%"));
+    }
+    FConversionProgress->show(done);
+    if (done >= 1.0) {
+        FConversionProgress.reset();
+    }
 }
 
 } // namespace arb

@@ -80,7 +80,8 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     // Shared with the code pane, which lists the codes from this buffer when it shows them.
     const auto codes = std::make_shared<const TSampleBuffer>(
         BuildSampleBuffer({settings.rows, channels, settings.boardRange, settings.channelRanges,
-                           settings.decimalSeparator})
+                           settings.decimalSeparator,
+                           [&host](double done) { host.ShowConversionProgress(done); }})
             .samples);
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));

@@ -100,6 +100,8 @@ class SampleConverter {
         std::vector<std::string_view> fields;
         std::uint16_t* sample = result.samples.data();
         for (std::size_t r = 0; r < rowCount; ++r) {
+            if (r % kRowsPerProgressReport == 0 && input.progress)
+                input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
             input.rows.fieldsOf(r, fields);
             const std::size_t fieldCount = fields.size();
             for (std::size_t c = 0; c < channels; ++c) {
@@ -108,6 +110,8 @@ class SampleConverter {
                 *sample++ = held[c];
             }
         }
+        if (input.progress)
+            input.progress(1.0);
         return result;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "code_listing.h"
 #include "table/board_range.h"
+#include "table/progress.h"
 #include "table/row_store.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ struct ConversionInput {
     BoardRange boardRange = 3;                 // sets the held values' starting zero level
     std::span<const BoardRange> channelRanges; // range code of channel c, for every field index
     char decimalSeparator = '.';               // the user's locale's
+    ProgressSink progress = {};                // told how far the rows have come, if set
 };
 
 struct ConvertedTable {

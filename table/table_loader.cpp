@@ -62,8 +62,10 @@ LoadFailure ToLoadFailure(FileReadFailure failure) {
 // every row after the first row of numbers is merely moved into place.
 class TableCleaner {
   public:
-    TableCleaner(std::string& text, std::size_t textEnd, const std::string& path)
-        : buf_(text.data()), end_(textEnd), path_(path), lines_(std::string_view(buf_, end_)) {
+    TableCleaner(std::string& text, std::size_t textEnd, const std::string& path,
+                 const ProgressSink& progress)
+        : buf_(text.data()), end_(textEnd), path_(path), progress_(progress),
+          lines_(std::string_view(buf_, end_)) {
         // Sized once from the first lines' length: growing the index by doubling would write
         // fresh memory twice, and that first touch costs more than cutting a short line.
         const std::size_t rows = estimatedRows();
@@ -78,6 +80,8 @@ class TableCleaner {
             start_.push_back(static_cast<std::uint32_t>(write));
             const std::string_view line = lines_.next();
             const std::size_t read = static_cast<std::size_t>(line.data() - buf_);
+            if (row % kRowsPerProgressReport == 0 && progress_)
+                progress_(static_cast<double>(read) / static_cast<double>(end_));
             const std::size_t lineEnd = read + line.size();
             const std::size_t tabs =
                 static_cast<std::size_t>(std::count(buf_ + read, buf_ + lineEnd, '\t'));
@@ -99,7 +103,10 @@ class TableCleaner {
             fieldCount_.push_back(static_cast<std::uint32_t>(fields));
         }
         start_.push_back(static_cast<std::uint32_t>(write));
-        return unresolved_ == 0 ? write : dropColumnsWithoutNumber();
+        const std::size_t cleaned = unresolved_ == 0 ? write : dropColumnsWithoutNumber();
+        if (progress_)
+            progress_(1.0);
+        return cleaned;
     }
 
     std::size_t columnCount() const { return firstNumberRow_.size() - unresolved_; }
@@ -228,6 +235,7 @@ class TableCleaner {
     char* buf_;
     std::size_t end_;
     const std::string& path_;
+    const ProgressSink& progress_;
     std::vector<std::uint32_t> firstNumberRow_; // per column; kNoNumber while none was found
     std::size_t unresolved_ = 0;                // columns still without a number
     LineWalker lines_; // the rows still to clean; rows already cleaned lie before them
@@ -237,7 +245,8 @@ class TableCleaner {
 
 } // namespace
 
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing) {
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
+                      const ProgressSink& progress) {
     std::string text;
     try {
         text = ReadFileToString(path);
@@ -246,11 +255,12 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedLi
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, "there is not enough memory to hold it.");
     }
-    return LoadTableFromText(std::move(text), path, onFailedListing);
+    return LoadTableFromText(std::move(text), path, onFailedListing, progress);
 }
 
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
-                              const FileListingSink& onFailedListing) {
+                              const FileListingSink& onFailedListing,
+                              const ProgressSink& progress) {
     // The row store's 32-bit offsets hold no more than a file below 2 GiB gives.
     if (text.size() >= kMaxTableFileBytes)
         Fail(LoadFailure::TooLarge, path,
@@ -269,7 +279,7 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
                  "the file holds no line (it is empty or begins with a zero byte).");
         }
 
-        TableCleaner cleaner(text, textEnd, path);
+        TableCleaner cleaner(text, textEnd, path, progress);
         try {
             text.resize(cleaner.clean());
         } catch (const LoadError&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "original_lines.h"
+#include "progress.h"
 #include "row_store.h"
 #include "text_utils.h"
 
@@ -49,11 +50,14 @@ using FileListingSink = std::function<void(std::string&& listing)>;
 // Reads the file at `path`, cuts it into rows and fields (TAB, or comma when the file holds no
 // TAB), blanks non-numeric cells above each column's first number and drops columns without a
 // number. Throws LoadError saying why, its text a sentence naming the file and the reason;
-// `onFailedListing`, when set, is then called first if the lines had been cut.
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing = {});
+// `onFailedListing`, when set, is then called first if the lines had been cut. `progress`, when
+// set, is told how far the cleaning has come.
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing = {},
+                      const ProgressSink& progress = {});
 
 // The same for the bytes of a file already in memory; `path` only names the file in messages.
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
-                              const FileListingSink& onFailedListing = {});
+                              const FileListingSink& onFailedListing = {},
+                              const ProgressSink& progress = {});
 
 } // namespace arb
