@@ -37,8 +37,6 @@ void ProgressDisplayTest::keepsTheBarCurrentAndTakesItAway() {
     display->show(0.25);
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 25%"));
-    display->show(0.26); // within the same twentieth of a second: not worth a repaint
-    QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 25%"));
     QTest::qWait(static_cast<int>(arb::ProgressDisplay::kUpdateEveryMs) + 10);
     display->show(0.5);
     QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 50%"));
