@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sample_conversion.h"
 
 #include "volts_parser.h"
