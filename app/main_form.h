@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/progress_display.h"
 #include "board/dac_functions.h"
 #include "output/playback_host.h"
 #include "table/board_range.h"
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 
@@ -151,6 +154,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     void ClearCodePane() override;
     bool ShowRawDataTicked() const override;
     void ShowCodeListing(const CodeListing& listing) override;
+    void ShowConversionProgress(double done) override;
+
+    // The status line's bar for long loads and conversions, hidden while none runs.
+    QProgressBar* ProgressBar() const { return FProgressBar; }
 
   signals:
     // The user asked for the board monitor (its button, Ctrl+M or the context menu).
@@ -187,7 +194,12 @@ class TMainForm : public QWidget, public PlaybackHost {
     std::shared_ptr<const RowStore> FRows;
 
     int FRunDepth = 0;
+    bool FLoading = false;
     bool FCloseRequested = false;
+    void CloseIfRequested(); // once no load or run is under way
+
+    QProgressBar* FProgressBar = nullptr;
+    std::optional<ProgressDisplay> FConversionProgress;
 };
 
 // The program's one window, set by the main block.
