@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "bench/window_support.h"
 #include "bench/x_display.h"
+#include "board/observed_board.h"
 #include "board/simulated_board.h"
 
 #include <QCheckBox>
@@ -100,14 +101,15 @@ void RunPass(const BenchFile& file, bool withMonitor, double seconds, double max
     WaitForQuiet(maxLoad, waitSeconds);
     const double loadBefore = LoadAverage();
     SimulatedBoard board;
-    GapTimer timer(board.functions());
+    ObservedBoard observed(board.functions(), SimulatedBoard::sharedSteadyClock());
+    GapTimer timer(observed.functions());
     CountingBoxes boxes;
     TMainForm form(timer.functions(), boxes);
     form.InitControls();
     form.ShowCentred();
     BoardMonitor* monitor = nullptr;
     if (withMonitor) {
-        monitor = new BoardMonitor(board, SimulatedBoard::sharedSteadyClock(),
+        monitor = new BoardMonitor(observed, &board, SimulatedBoard::sharedSteadyClock(),
                                    std::make_unique<DialogRecordFilePicker>(),
                                    std::make_unique<BoxMonitorMessages>(), &form);
         monitor->show();
