@@ -3,6 +3,7 @@
 #include "app/board_monitor.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
+#include "app/outside_destroy_watch.h"
 #include "board/active_board.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     arb::MainForm->InitControls();
     arb::MainForm->ShowCentred();
     arb::OpenBoardMonitorIfSimulated(board, window); // owned by the window, closes with it
+    arb::OutsideDestroyWatch destroyWatch(window);
+    app.installNativeEventFilter(&destroyWatch);
     const int exitCode = app.exec();
     arb::MainForm = nullptr;
     return exitCode;
