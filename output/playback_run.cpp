@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
 #include "board_setup.h"

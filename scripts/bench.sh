@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release benchmarks and runs them all, printing their figures next to their targets.
 # Takes about three minutes (the stream runs for 60 s). The generated data files (about 140 MB)
 # are kept in $ARB_BENCH_DATA, by default /tmp/arb-bench, and reused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing from the window against a recording board: the calls a run makes, the status line,
 // repetition with the Repeat box, rates changed between blocks, nested runs, closing during a run,
 // and the error boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A playback run against a vendor library that misbehaves: every call failing, rates written back
 // that no board should give, blocks that take long. The run must end with the right texts, never
 // divide by zero, and stop as soon as Repeat is unticked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/playback_run.h"
 
 #include "output/sample_conversion.h"

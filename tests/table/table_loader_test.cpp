@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/load_summary.h"
 #include "table/table_loader.h"
 
