@@ -8,10 +8,15 @@
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtTest>
 
 #include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 using arb::test::BoardOp;
 using arb::test::CallEvent;
@@ -24,9 +29,13 @@ namespace {
 void DestroyFromOutside(WId window) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     QVERIFY(xcb_connection_has_error(other) == 0);
-    xcb_destroy_window(other, static_cast<xcb_window_t>(window));
-    xcb_flush(other);
+    // Checked, so the server has carried the request out before this connection closes.
+    xcb_generic_error_t* error = xcb_request_check(
+        other, xcb_destroy_window_checked(other, static_cast<xcb_window_t>(window)));
+    const bool destroyed = error == nullptr;
+    std::free(error);
     xcb_disconnect(other);
+    QVERIFY(destroyed);
 }
 
 } // namespace
@@ -45,21 +54,26 @@ void OutsideDestroyTest::aWindowDestroyedFromOutsideEndsTheRunAndTheProgram() {
     qApp->installNativeEventFilter(&watch);
     fx.load("wave.tsv");
 
-    constexpr std::size_t kGiveUp = 20000; // blocks; a run that never ends stops the test here
+    constexpr int kGiveUpMs = 10'000; // a run that goes on this long stops the test here
+    QElapsedTimer running;
+    bool gaveUp = false;
     fx.board.setHook([&](const CallEvent& call) {
         if (call.op != BoardOp::OutputProcess) {
             return;
         }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a board paces its blocks
         if (call.opNumber == 3) {
+            running.start();
             DestroyFromOutside(fx.form->winId());
         }
-        if (call.opNumber == kGiveUp) {
+        if (running.isValid() && running.elapsed() > kGiveUpMs && !gaveUp) {
+            gaveUp = true;
             fx.form->cbForever->setChecked(false);
         }
     });
     fx.form->cbForever->click(); // returns when the run has ended
 
-    QVERIFY(fx.board.count(BoardOp::OutputProcess) < kGiveUp);
+    QVERIFY(!gaveUp);
     QVERIFY(!fx.form->cbForever->isChecked());
     QTRY_VERIFY(!fx.form->isVisible()); // closed: with no window left the program ends
     qApp->removeNativeEventFilter(&watch);
