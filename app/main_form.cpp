@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -156,6 +157,16 @@ void TMainForm::ConnectHandlers() {
     connect(cbNumDACs, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
     connect(MonitorAction, &QAction::triggered, this, &TMainForm::BoardMonitorRequested);
+
+    // Keys: Enter in the file list or the name box loads; Escape unticks Repeat, ending a run.
+    connect(MainFileEdit, &QLineEdit::returnPressed, this, &TMainForm::LoadButtonClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), MainFileList);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &TMainForm::LoadButtonClick);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cbForever->setChecked(false); });
 }
 
 void TMainForm::FormCreate() {
