@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+// What reaches the board is what the file says: small files as users' programs write them, loaded
+// and played through the window on a recording board. Each row is a file that once played wrongly
+// (a wrong voltage, rows never sent, an error without its place) and what it must give now.
+//
+// The table runs in the C locale; ctest runs it once more in a German locale (comma as decimal
+// mark), where every row must give the same codes, and where the row "comma-decimal locale" runs.
+
+#include "tests/app/window_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QtTest>
+
+using arb::test::BoardCall;
+using arb::test::BoardOp;
+using arb::test::CallEvent;
+using arb::test::WindowFixture;
+
+namespace {
+
+// Every DACOutputProcess call's codes as four hex digits each, runs of one code shortened to
+// "CODE*n", blocks separated by " | ".
+QString CodesSent(const WindowFixture& fx) {
+    QStringList blocks;
+    for (const BoardCall* call : fx.board.callsOf(BoardOp::OutputProcess)) {
+        QStringList codes;
+        const std::vector<std::uint16_t>& samples = call->samples;
+        for (std::size_t i = 0; i < samples.size();) {
+            std::size_t run = 1;
+            while (i + run < samples.size() && samples[i + run] == samples[i]) {
+                ++run;
+            }
+            QString code = QStringLiteral("%1").arg(samples[i], 4, 16, QChar('0')).toUpper();
+            if (run > 1) {
+                code += QStringLiteral("*%1").arg(run);
+            }
+            codes << code;
+            i += run;
+        }
+        blocks << codes.join(' ');
+    }
+    return blocks.join(QStringLiteral(" | "));
+}
+
+QByteArray Utf16(const QString& text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar ch : text) {
+        const char high = static_cast<char>(ch.unicode() >> 8);
+        const char low = static_cast<char>(ch.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+QByteArray WideRow(int columns) {
+    QByteArrayList cells;
+    for (int c = 1; c <= columns; ++c) {
+        cells << QByteArray::number(c % 10);
+    }
+    return cells.join('\t') + "\r\n";
+}
+
+bool InCommaLocaleRun() {
+    return qEnvironmentVariableIsSet("ARB_COMMA_LOCALE_RUN");
+}
+
+} // namespace
+
+class OutputFidelityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void playsWhatTheFileSays_data();
+    void playsWhatTheFileSays();
+};
+
+void OutputFidelityTest::playsWhatTheFileSays_data() {
+    QTest::addColumn<QByteArray>("file");    // table.tsv, loaded first
+    QTest::addColumn<QString>("then");       // a second name to load ("" for none)
+    QTest::addColumn<int>("rangeAfterLoad"); // the board range picked after loading, or -1
+    QTest::addColumn<int>("channels");       // selected in the channel-count list
+    QTest::addColumn<int>("blocks");         // 0: no Play; 1: Play; more: Repeat for that many
+    QTest::addColumn<QString>("sent");       // CodesSent
+    QTest::addColumn<QString>("box");        // the error box's text, "" for none
+    QTest::addColumn<QString>("status");     // the status line at the end
+    QTest::addColumn<QString>("pane");       // the file pane at the end
+    QTest::addColumn<int>("settings");       // channel range settings kept
+
+    const QString parsed = QString();
+
+    // Picking "0-5V" after loading at "±10V": the volts come out on the range the user sees.
+    QTest::newRow("board range picked after loading")
+        << QByteArray("0\r\n2.5\r\n5\r\n") << "" << 0 << 1 << 1 << "0000 8000 FFFF"
+        << "" << parsed << "0\n2.5\n5\n"
+        << 1;
+    // Cells above a column's first number, a header's or empty ones, take that number instead of
+    // the zero level, so no loop starts with a 0 V scan.
+    QTest::newRow("header line and empty cells above the first number")
+        << QByteArray("time\tvolts\r\n1\t\r\n2\t-1\r\n") << "" << -1 << 2 << 1
+        << "8CCD 7333 8CCD 7333 999A 7333"
+        << "" << parsed << "time\tvolts\n1\t\n2\t-1\n"
+        << 2;
+    // With Repeat every row goes out: the five rows after the whole block as one shorter block.
+    QTest::newRow("rows after the last whole block")
+        << QByteArray("1\r\n").repeated(20) + QByteArray("2\r\n").repeated(5) << "" << -1 << 1 << 4
+        << "8CCD*20 | 999A*5 | 8CCD*20 | 999A*5"
+        << "" << parsed << QString("1\n").repeated(20) + QString("2\n").repeated(5) << 1;
+    // Numbers are written with a full stop whatever the user's locale.
+    QTest::newRow("comma-decimal locale")
+        << QByteArray("2.5\t-1.25\r\n") << "" << -1 << 2 << 1 << "A000 7000"
+        << "" << parsed << "2.5\t-1.25\n"
+        << 2;
+    // Spreadsheets' "CSV UTF-8" and "Unicode text".
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                         "1,2\r\n3,4\r\n")
+                                           << "" << -1 << 2 << 1 << "8CCD 999A A666 B333"
+                                           << "" << parsed << "1\t2\n3\t4\n"
+                                           << 2;
+    QTest::newRow("UTF-16 LE with a header outside ASCII")
+        << Utf16(QString::fromUtf8("U/µV\tI/mA\r\n1\t2\r\n3\t4\r\n"), false) << "" << -1 << 2 << 1
+        << "8CCD 999A 8CCD 999A A666 B333"
+        << "" << parsed << QString::fromUtf8("U/µV\tI/mA\n1\t2\n3\t4\n") << 2;
+    QTest::newRow("UTF-16 BE") << Utf16("1\t2\r\n3\t4\r\n", true) << "" << -1 << 2 << 1
+                               << "8CCD 999A A666 B333"
+                               << "" << parsed << "1\t2\n3\t4\n"
+                               << 2;
+    // Only 16 channels can play: no more range settings than that.
+    const QByteArray wide = WideRow(40);
+    QTest::newRow("wide file") << wide << "" << -1 << 1 << 1 << "8CCD"
+                               << "" << parsed << QString::fromLatin1(wide).replace("\r\n", "\n")
+                               << 16;
+    // Errors say where and why.
+    QTest::newRow("bad cell names its line and column")
+        << QByteArray("name\tvolts\r\nA\t1\r\nB\t2\r\nC\tabc\r\n") << "" << -1 << 1 << 1 << ""
+        << "'abc' is not a valid floating point value\nline 4, column 2"
+        << "" << parsed << 1;
+    QTest::newRow("failed load names the file and the reason")
+        << QByteArray("1\r\n") << "missing.tsv" << -1 << 1 << 0 << ""
+        << ""
+        << "Cannot load 'missing.tsv': the file does not exist."
+        << "" << 1;
+}
+
+void OutputFidelityTest::playsWhatTheFileSays() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, then);
+    QFETCH(int, rangeAfterLoad);
+    QFETCH(int, channels);
+    QFETCH(int, blocks);
+    QFETCH(QString, sent);
+    QFETCH(QString, box);
+    QFETCH(QString, status);
+    QFETCH(QString, pane);
+    QFETCH(int, settings);
+
+    const bool commaRow = QByteArray(QTest::currentDataTag()) == "comma-decimal locale";
+    if (commaRow && !InCommaLocaleRun()) {
+        QSKIP("runs in the comma locale run");
+    }
+    if (InCommaLocaleRun()) {
+        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+    }
+
+    WindowFixture fx({{"table.tsv", file}});
+    fx.load("table.tsv");
+    if (!then.isEmpty()) {
+        fx.form->MainFileEdit->setText(then);
+        fx.form->LoadButton->click();
+    }
+    if (rangeAfterLoad >= 0) {
+        fx.form->BoardRangeCombo->setCurrentIndex(rangeAfterLoad);
+        emit fx.form->BoardRangeCombo->activated(rangeAfterLoad);
+    }
+    fx.form->cbNumDACs->setCurrentIndex(channels - 1);
+    if (blocks == 1) {
+        QTest::mouseClick(fx.form->PlayButton, Qt::LeftButton);
+    } else if (blocks > 1) {
+        fx.board.setHook([&](const CallEvent& call) {
+            if (call.op == BoardOp::OutputProcess && call.opNumber == std::size_t(blocks)) {
+                fx.form->cbForever->setChecked(false);
+            }
+        });
+        QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);
+    }
+
+    QCOMPARE(CodesSent(fx), sent);
+    QStringList boxes;
+    for (const auto& shown : fx.boxes.boxes) {
+        boxes << shown.text;
+    }
+    QCOMPARE(boxes.join(QStringLiteral(" || ")), box);
+    QCOMPARE(fx.form->PlayReportLabel->text(), status);
+    QCOMPARE(fx.form->FileDataMemo->toPlainText(), pane);
+    QCOMPARE(fx.form->ChannelControls().size(), std::size_t(settings));
+    QCOMPARE(fx.form->PlaybackDepth(), 0);
+}
+
+QTEST_MAIN(OutputFidelityTest)
+#include "output_fidelity_test.moc"
