@@ -1,10 +1,10 @@
 #include "playback_run.h"
 
+#include "block_sequence.h"
 #include "board_check.h"
 #include "play_report.h"
 #include "sample_conversion.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +13,6 @@ namespace arb {
 namespace {
 
 constexpr std::uint32_t kDeviceIndex = 0;
-constexpr std::size_t kScansPerBlock = 20;
 
 void CheckSettings(const PlaybackSettings& settings) {
     if (settings.channelCount < 1 || settings.channelCount > 16)
@@ -22,27 +21,37 @@ void CheckSettings(const PlaybackSettings& settings) {
         throw std::invalid_argument("board range must be 0 to 3");
 }
 
-// Sends blocks from `samples` until the host's Repeat is found unticked; returns the result of the
-// last DACOutputProcess call.
+// Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
+// unticked; returns the result of the last DACOutputProcess call.
 std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
-                           const TSampleBuffer& samples, std::size_t blockSamples,
-                           PlaybackHost& host) {
+                           const TSampleBuffer& samples, std::size_t channels, PlaybackHost& host) {
+    const std::size_t scans = samples.size() / channels;
     std::uint32_t result = 0;
-    std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
+    ScanBlock block = FirstBlock(scans);
     do {
-        result =
-            board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(blockSamples),
-                                samples.data() + block * blockSamples);
+        result = board.outputProcess(kDeviceIndex, &sampleHz,
+                                     static_cast<std::uint32_t>(block.count * channels),
+                                     samples.data() + block.first * channels);
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
         }
-        ++block;
-        if (samples.size() < (block + std::size_t{1}) * blockSamples)
-            block = 0; // only whole blocks are sent
+        block = NextBlock(block, scans);
         host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
+}
+
+// The table's codes. A table that cannot be converted ends the run with its error, and the
+// status line does not stay on "Parsing file…".
+ConvertedTable ConvertForRun(const PlaybackSettings& settings, PlaybackHost& host) {
+    try {
+        return BuildSampleBuffer(
+            {settings.rows, settings.channelCount, settings.boardRange, settings.channelRanges});
+    } catch (...) {
+        host.ShowPlayReport("");
+        throw;
+    }
 }
 
 } // namespace
@@ -76,20 +85,15 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     const std::size_t rowCount = settings.rows.size();
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
-    const ConvertedTable table =
-        BuildSampleBuffer({settings.rows, channels, settings.boardRange, settings.channelRanges,
-                           settings.decimalSeparator});
+    const ConvertedTable table = ConvertForRun(settings, host);
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(table.listing);
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
-    // A table shorter than one block goes out as one shorter block of all its rows; an empty
-    // table has nothing to send.
-    const std::size_t blockSamples =
-        std::min(rowCount, kScansPerBlock) * static_cast<std::size_t>(channels);
     std::uint32_t lastResult = 0;
-    if (blockSamples != 0)
-        lastResult = StreamBlocks(board, sampleHz, table.samples, blockSamples, host);
+    if (rowCount != 0) // an empty table has nothing to send
+        lastResult =
+            StreamBlocks(board, sampleHz, table.samples, static_cast<std::size_t>(channels), host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

@@ -16,7 +16,8 @@ enum class LoadFailure {
     NotAFile,      // a folder or another non-regular file
     Unreadable,    // cannot be opened or read
     TooLarge,      // 2 GiB or more: refused without being read
-    Empty,         // no line at all (an empty file, or byte 0 first)
+    Empty,         // no byte at all (after a byte-order mark)
+    NotText,       // byte 0 first, so no line
     ValueOverflow, // a cell with the number form beyond the range of a double
     OutOfMemory,
 };
@@ -31,6 +32,11 @@ class LoadError : public std::runtime_error {
     LoadFailure failure_;
 };
 
+inline constexpr const char* kNotEnoughMemoryReason = "there is not enough memory to hold it.";
+
+// "Cannot load 'path': reason", the text of every LoadError.
+std::string CannotLoadMessage(const std::string& path, const std::string& reason);
+
 // Files of this size or more are refused as too large.
 inline constexpr std::uint64_t kMaxTableFileBytes = kMaxReadFileBytes;
 
@@ -43,9 +49,11 @@ struct LoadedTable {
 // before the table is cleaned: the debug pane's text.
 using FileListingSink = std::function<void(std::string&& listing)>;
 
-// Reads the file at `path`, cuts it into rows and fields (TAB, or comma when the file holds no
-// TAB), blanks non-numeric cells above each column's first number and drops columns without a
-// number. Throws LoadError saying why, its text a sentence naming the file and the reason.
+// Reads the file at `path`, decodes a byte-order mark (DecodeByteOrderMark), cuts it into rows and
+// fields (TAB, or comma when the file holds no TAB), blanks non-numeric cells above each column's
+// first number and drops columns without a number. Every line of the file is a row, so row r is
+// line r + 1 in an editor. Throws LoadError saying why, its text a sentence naming the file and
+// the reason ("Cannot load 'name': the file does not exist."), the one the status line shows.
 // `onListing`, when set, is called once the lines are cut, also when the load then fails.
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing = {});
 

@@ -78,71 +78,103 @@ class OutputFidelityTest : public QObject {
     void playsWhatTheFileSays();
 };
 
+// One file and what must come of it.
+struct Fixture {
+    const char* name;
+    QByteArray file{};       // table.tsv, loaded first
+    QString then{};          // a second name to load, or none
+    int rangeAfterLoad = -1; // the board range picked after loading, or none
+    int channels = 1;        // selected in the channel-count list
+    int blocks = 1;          // 0: no Play; 1: Play; more: Repeat for that many blocks
+    QString sent{};          // CodesSent
+    QString box{};           // the error box's text, or none
+    QString status{};        // the status line at the end
+    QString pane{};          // the file pane at the end
+    int settings = 1;        // channel range settings kept
+};
+
 void OutputFidelityTest::playsWhatTheFileSays_data() {
-    QTest::addColumn<QByteArray>("file");    // table.tsv, loaded first
-    QTest::addColumn<QString>("then");       // a second name to load ("" for none)
-    QTest::addColumn<int>("rangeAfterLoad"); // the board range picked after loading, or -1
-    QTest::addColumn<int>("channels");       // selected in the channel-count list
-    QTest::addColumn<int>("blocks");         // 0: no Play; 1: Play; more: Repeat for that many
-    QTest::addColumn<QString>("sent");       // CodesSent
-    QTest::addColumn<QString>("box");        // the error box's text, "" for none
-    QTest::addColumn<QString>("status");     // the status line at the end
-    QTest::addColumn<QString>("pane");       // the file pane at the end
-    QTest::addColumn<int>("settings");       // channel range settings kept
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("rangeAfterLoad");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("settings");
 
-    const QString parsed = QString();
-
-    // Picking "0-5V" after loading at "±10V": the volts come out on the range the user sees.
-    QTest::newRow("board range picked after loading")
-        << QByteArray("0\r\n2.5\r\n5\r\n") << "" << 0 << 1 << 1 << "0000 8000 FFFF"
-        << "" << parsed << "0\n2.5\n5\n"
-        << 1;
-    // Cells above a column's first number, a header's or empty ones, take that number instead of
-    // the zero level, so no loop starts with a 0 V scan.
-    QTest::newRow("header line and empty cells above the first number")
-        << QByteArray("time\tvolts\r\n1\t\r\n2\t-1\r\n") << "" << -1 << 2 << 1
-        << "8CCD 7333 8CCD 7333 999A 7333"
-        << "" << parsed << "time\tvolts\n1\t\n2\t-1\n"
-        << 2;
-    // With Repeat every row goes out: the five rows after the whole block as one shorter block.
-    QTest::newRow("rows after the last whole block")
-        << QByteArray("1\r\n").repeated(20) + QByteArray("2\r\n").repeated(5) << "" << -1 << 1 << 4
-        << "8CCD*20 | 999A*5 | 8CCD*20 | 999A*5"
-        << "" << parsed << QString("1\n").repeated(20) + QString("2\n").repeated(5) << 1;
-    // Numbers are written with a full stop whatever the user's locale.
-    QTest::newRow("comma-decimal locale")
-        << QByteArray("2.5\t-1.25\r\n") << "" << -1 << 2 << 1 << "A000 7000"
-        << "" << parsed << "2.5\t-1.25\n"
-        << 2;
-    // Spreadsheets' "CSV UTF-8" and "Unicode text".
-    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF"
-                                                         "1,2\r\n3,4\r\n")
-                                           << "" << -1 << 2 << 1 << "8CCD 999A A666 B333"
-                                           << "" << parsed << "1\t2\n3\t4\n"
-                                           << 2;
-    QTest::newRow("UTF-16 LE with a header outside ASCII")
-        << Utf16(QString::fromUtf8("U/µV\tI/mA\r\n1\t2\r\n3\t4\r\n"), false) << "" << -1 << 2 << 1
-        << "8CCD 999A 8CCD 999A A666 B333"
-        << "" << parsed << QString::fromUtf8("U/µV\tI/mA\n1\t2\n3\t4\n") << 2;
-    QTest::newRow("UTF-16 BE") << Utf16("1\t2\r\n3\t4\r\n", true) << "" << -1 << 2 << 1
-                               << "8CCD 999A A666 B333"
-                               << "" << parsed << "1\t2\n3\t4\n"
-                               << 2;
-    // Only 16 channels can play: no more range settings than that.
     const QByteArray wide = WideRow(40);
-    QTest::newRow("wide file") << wide << "" << -1 << 1 << 1 << "8CCD"
-                               << "" << parsed << QString::fromLatin1(wide).replace("\r\n", "\n")
-                               << 16;
-    // Errors say where and why.
-    QTest::newRow("bad cell names its line and column")
-        << QByteArray("name\tvolts\r\nA\t1\r\nB\t2\r\nC\tabc\r\n") << "" << -1 << 1 << 1 << ""
-        << "'abc' is not a valid floating point value\nline 4, column 2"
-        << "" << parsed << 1;
-    QTest::newRow("failed load names the file and the reason")
-        << QByteArray("1\r\n") << "missing.tsv" << -1 << 1 << 0 << ""
-        << ""
-        << "Cannot load 'missing.tsv': the file does not exist."
-        << "" << 1;
+    const Fixture fixtures[] = {
+        // Picking "0-5V" after loading at "±10V": the volts come out on the range the user sees.
+        {.name = "board range picked after loading",
+         .file = "0\r\n2.5\r\n5\r\n",
+         .rangeAfterLoad = 0,
+         .sent = "0000 8000 FFFF",
+         .pane = "0\n2.5\n5\n"},
+        // Cells above a column's first number, a header's or empty ones, take that number
+        // instead of the zero level, so no loop starts with a 0 V scan.
+        {.name = "header line and empty cells above the first number",
+         .file = "time\tvolts\r\n1\t\r\n2\t-1\r\n",
+         .channels = 2,
+         .sent = "8CCD 7333 8CCD 7333 999A 7333",
+         .pane = "time\tvolts\n1\t\n2\t-1\n",
+         .settings = 2},
+        // With Repeat every row goes out: the rows after the whole block as one shorter block.
+        {.name = "rows after the last whole block",
+         .file = QByteArray("1\r\n").repeated(20) + QByteArray("2\r\n").repeated(5),
+         .blocks = 4,
+         .sent = "8CCD*20 | 999A*5 | 8CCD*20 | 999A*5",
+         .pane = QString("1\n").repeated(20) + QString("2\n").repeated(5)},
+        // Numbers are written with a full stop whatever the user's locale.
+        {.name = "comma-decimal locale",
+         .file = "2.5\t-1.25\r\n",
+         .channels = 2,
+         .sent = "A000 7000",
+         .pane = "2.5\t-1.25\n",
+         .settings = 2},
+        // Spreadsheets' "CSV UTF-8" and "Unicode text".
+        {.name = "UTF-8 byte-order mark",
+         .file = "\xEF\xBB\xBF"
+                 "1,2\r\n3,4\r\n",
+         .channels = 2,
+         .sent = "8CCD 999A A666 B333",
+         .pane = "1\t2\n3\t4\n",
+         .settings = 2},
+        {.name = "UTF-16 LE with a header outside ASCII",
+         .file = Utf16(QString::fromUtf8("U/µV\tI/mA\r\n1\t2\r\n3\t4\r\n"), false),
+         .channels = 2,
+         .sent = "8CCD 999A 8CCD 999A A666 B333",
+         .pane = QString::fromUtf8("U/µV\tI/mA\n1\t2\n3\t4\n"),
+         .settings = 2},
+        {.name = "UTF-16 BE",
+         .file = Utf16("1\t2\r\n3\t4\r\n", true),
+         .channels = 2,
+         .sent = "8CCD 999A A666 B333",
+         .pane = "1\t2\n3\t4\n",
+         .settings = 2},
+        // Only 16 channels can play: no more range settings than that.
+        {.name = "wide file",
+         .file = wide,
+         .sent = "8CCD",
+         .pane = QString::fromLatin1(wide).replace("\r\n", "\n"),
+         .settings = 16},
+        // Errors say where and why, and the status line does not stay on "Parsing file…".
+        {.name = "bad cell names its line and column",
+         .file = "name\tvolts\r\nA\t1\r\nB\t2\r\nC\tabc\r\n",
+         .box = "'abc' is not a valid floating point value\nline 4, column 2",
+         .pane = "name\tvolts\nA\t1\nB\t2\nC\tabc\n"},
+        {.name = "failed load names the file and the reason",
+         .file = "1\r\n",
+         .then = "missing.tsv",
+         .blocks = 0,
+         .status = "Cannot load 'missing.tsv': the file does not exist."},
+    };
+    for (const Fixture& f : fixtures) {
+        QTest::newRow(f.name) << f.file << f.then << f.rangeAfterLoad << f.channels << f.blocks
+                              << f.sent << f.box << f.status << f.pane << f.settings;
+    }
 }
 
 void OutputFidelityTest::playsWhatTheFileSays() {
