@@ -1,25 +1,15 @@
 #include "playback_run.h"
 
 #include "block_sequence.h"
-#include "board_check.h"
+#include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace arb {
 
 namespace {
-
-constexpr std::uint32_t kDeviceIndex = 0;
-
-void CheckSettings(const PlaybackSettings& settings) {
-    if (settings.channelCount < 1 || settings.channelCount > 16)
-        throw std::invalid_argument("channel count must be 1 to 16");
-    if (settings.boardRange < 0 || settings.boardRange > 3)
-        throw std::invalid_argument("board range must be 0 to 3");
-}
 
 // Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
 // unticked; returns the result of the last DACOutputProcess call.
@@ -58,27 +48,17 @@ ConvertedTable ConvertForRun(const PlaybackSettings& settings, PlaybackHost& hos
 
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host) {
-    RequireCompleteBoard(board);
-    CheckSettings(settings);
-
     // The status figure uses the rate of the run's start, whatever the board later writes back.
     const double startHz = static_cast<double>(settings.sliderPosition);
     sampleHz = startHz;
-    board.reloadDeviceLinks();
-
-    const std::uint32_t rangeResult =
-        board.setBoardRange(kDeviceIndex, static_cast<std::uint32_t>(settings.boardRange));
+    const int channels = settings.channelCount;
+    const std::uint32_t rangeResult = SetUpBoard(board, settings.boardRange, channels);
     if (rangeResult != 0) {
         const std::string number = std::to_string(rangeResult);
         host.ShowWarning("Error " + number + " setting board range.",
                          "DACSetBoardRange Error " + number);
         return;
     }
-
-    const int channels = settings.channelCount;
-    board.vendorWrite(kDeviceIndex, kConfigRequest, static_cast<std::uint16_t>(channels * 256 + 1),
-                      kChannelCountIndex, 0, nullptr);
-    board.outputSetCount(kDeviceIndex, static_cast<std::uint32_t>(channels));
 
     host.ClearCodePane();
     host.ShowPlayReport("Parsing file\u2026");

@@ -19,36 +19,12 @@ namespace {
 using test::BoardCall;
 using test::BoardOp;
 using test::CallEvent;
+using test::CountingCodes;
+using test::CountingRows;
 using test::RecordingBoard;
 using test::RecordingHost;
 
 constexpr BoardRange k0To5 = 0;
-
-// Rows whose cells read back as known codes on a "0-5V" channel: row r, channel c gives the code
-// r + 1000 * c.
-RowStore CountingRows(std::size_t rowCount, int channels = 1) {
-    RowStore rows;
-    std::vector<std::string> texts(static_cast<std::size_t>(channels));
-    std::vector<std::string_view> fields(texts.size());
-    for (std::size_t r = 0; r < rowCount; ++r) {
-        for (std::size_t c = 0; c < texts.size(); ++c) {
-            texts[c] = test::VoltsForCode(static_cast<std::uint16_t>(r + 1000 * c));
-            fields[c] = texts[c];
-        }
-        rows.appendRow(fields);
-    }
-    return rows;
-}
-
-// The codes of `scans` whole rows of CountingRows from row `first`.
-std::vector<std::uint16_t> CountingCodes(std::size_t first, std::size_t scans, int channels = 1) {
-    std::vector<std::uint16_t> codes;
-    for (std::size_t r = first; r < first + scans; ++r) {
-        for (int c = 0; c < channels; ++c)
-            codes.push_back(static_cast<std::uint16_t>(r + 1000 * c));
-    }
-    return codes;
-}
 
 class PlaybackRun : public ::testing::Test {
   protected:
