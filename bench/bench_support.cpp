@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/bench_support.h"
 
 #include <algorithm>
@@ -71,21 +72,6 @@ void WriteTable(const std::string& path, std::size_t rows, std::size_t columns) 
     std::filesystem::rename(part, path);
 }
 
-BenchFile Generate(const std::string& name, std::size_t rows, std::size_t columns) {
-    namespace fs = std::filesystem;
-    const fs::path folder = DataFolder();
-    fs::create_directories(folder);
-    BenchFile file{(folder / name).string(), rows, columns, 0};
-    // Written by a child, so this process keeps none of the memory it took.
-    if (!fs::exists(file.path))
-        MeasureInChild([&] {
-            WriteTable(file.path, rows, columns);
-            return 0.0;
-        });
-    file.bytes = fs::file_size(file.path);
-    return file;
-}
-
 double ReadStatusKB(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string word;
@@ -100,6 +86,21 @@ double ReadStatusKB(const char* key) {
 }
 
 } // namespace
+
+BenchFile Generate(const std::string& name, std::size_t rows, std::size_t columns) {
+    namespace fs = std::filesystem;
+    const fs::path folder = DataFolder();
+    fs::create_directories(folder);
+    BenchFile file{(folder / name).string(), rows, columns, 0};
+    // Written by a child, so this process keeps none of the memory it took.
+    if (!fs::exists(file.path))
+        MeasureInChild([&] {
+            WriteTable(file.path, rows, columns);
+            return 0.0;
+        });
+    file.bytes = fs::file_size(file.path);
+    return file;
+}
 
 BenchFile BigFile() {
     return Generate("file_a_1000000x16.tsv", 1000000, 16);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What every benchmark shares: the generated data files, a measurement in a fresh child process
@@ -23,6 +24,8 @@ struct BenchFile {
 // `folder` (default: $ARB_BENCH_DATA, else /tmp/arb-bench) and reused while their size matches.
 BenchFile BigFile();
 BenchFile SmallFile();
+// Any such table, generated once under `name` in the same folder.
+BenchFile Generate(const std::string& name, std::size_t rows, std::size_t columns);
 
 // One measurement: the seconds of the timed work and the peak memory above the process's memory
 // when the work began.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The board the program drives: the vendor library when it can be bound, else the simulated

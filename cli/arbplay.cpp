@@ -24,12 +24,6 @@ void Say(std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
-// The file's name without its folder, for messages about its cells.
-std::string BareName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
     if (board.simulated() == nullptr)
         return "playing on the board through " + VendorLibrary::DefaultName();
@@ -102,11 +96,11 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const 
         outcome = PlayWholeTable(
             board, {table.rows, options.rateHz, options.range, channels, options.loops}, observer);
     } catch (const ConversionError& error) {
-        Say(err, BareName(options.file) + ": " + error.what());
+        Say(err, options.file + ": " + error.what());
         return kExitCannotLoad;
     } catch (const std::bad_alloc&) {
         Say(err, "not enough memory to convert " + std::to_string(table.rows.size()) + " rows of " +
-                     BareName(options.file) + " for " + std::to_string(channels) + " channels");
+                     options.file + " for " + std::to_string(channels) + " channels");
         return kExitCannotLoad;
     }
     if (progress)
@@ -140,7 +134,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
     if (StopSignal() != 0) // a big file takes a while
         return ExitStatusAfterSignal(StopSignal());
     if (ChannelsFor(options, table) == 0) {
-        Say(err, BareName(options.file) + " holds no column of numbers to play");
+        Say(err, options.file + " holds no column of numbers to play");
         return kExitCannotLoad;
     }
 

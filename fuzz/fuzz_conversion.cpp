@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample conversion against a slow reference. The first seven bytes choose the channel count,
 // the board range, sixteen channel ranges and how many of them are given (the lowest bit of the
 // seventh once chose a decimal separator: the full stop is now the mark in every locale); the rest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader on raw bytes, against a plain reading of its rules: a byte-order mark dropped or
 // decoded, one string per line and per field, columns cleaned from the last to the first. The
 // table, the column count, the file column of each kept column, the debug listing and the reason

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every file of the given folders (or the given files) once through the fuzz target, so the
 // committed seed corpus is replayed as an ordinary test, with any compiler.
 

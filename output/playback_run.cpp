@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
 #include "block_sequence.h"
 #include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace arb {
@@ -19,9 +23,9 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     std::uint32_t result = 0;
     ScanBlock block = FirstBlock(scans);
     do {
-        result = board.outputProcess(kDeviceIndex, &sampleHz,
-                                     static_cast<std::uint32_t>(block.count * channels),
-                                     samples.data() + block.first * channels);
+        result =
+            SendBlock(board, sampleHz,
+                      std::span(samples).subspan(block.first * channels, block.count * channels));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
@@ -32,12 +36,28 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     return result;
 }
 
-// The table's codes. A table that cannot be converted ends the run with its error, and the
-// status line does not stay on "Parsing file…".
-ConvertedTable ConvertForRun(const PlaybackSettings& settings, PlaybackHost& host) {
+// "1,000,000": the digits in groups of three.
+std::string WithThousandsSeparators(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+std::string Counted(std::size_t count, const char* noun) {
+    return WithThousandsSeparators(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// Converts the table. Whatever stops it clears the status line, so that it does not stay on
+// "Parsing file…"; when memory runs out the error says what did not fit.
+ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackHost& host) {
     try {
-        return BuildSampleBuffer(
-            {settings.rows, settings.channelCount, settings.boardRange, settings.channelRanges});
+        return BuildSampleBuffer(input);
+    } catch (const std::bad_alloc&) {
+        host.ShowPlayReport("");
+        throw std::runtime_error("Not enough memory to convert " +
+                                 Counted(input.rows.size(), "row") + " \u00d7 " +
+                                 Counted(static_cast<std::size_t>(input.channelCount), "channel"));
     } catch (...) {
         host.ShowPlayReport("");
         throw;
@@ -65,7 +85,8 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     const std::size_t rowCount = settings.rows.size();
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
-    const ConvertedTable table = ConvertForRun(settings, host);
+    const ConvertedTable table = ConvertOrSayWhatDidNotFit(
+        {settings.rows, channels, settings.boardRange, settings.channelRanges}, host);
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(table.listing);
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));

@@ -4,6 +4,7 @@
 #include "block_sequence.h"
 #include "board_setup.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
 #include <vector>
 
@@ -41,8 +42,7 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
         for (ScanBlock scans = FirstBlock(rowCount);; scans = NextBlock(scans, rowCount)) {
             const std::span<const std::uint16_t> block(
                 table.samples.data() + scans.first * scanSize, scans.count * scanSize);
-            const std::uint32_t result = board.outputProcess(
-                kDeviceIndex, &rateHz, static_cast<std::uint32_t>(block.size()), block.data());
+            const std::uint32_t result = SendBlock(board, rateHz, block);
             if (result != 0)
                 return {WholeTableEnd::BoardFailed, "DACOutputProcess", result, progress.scansSent};
             progress.scansSent += scans.count;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A board library for tests: exports the five operations with C linkage and records every
    argument it receives. Built without DACOutputProcess when RECORDING_OMIT_OUTPUT_PROCESS is
    defined, and needing another shared library when RECORDING_NEEDS_DEPENDENCY is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/playback_run.h"
 
 #include "output/sample_conversion.h"
@@ -56,14 +57,12 @@ class PlaybackRun : public ::testing::Test {
 
     std::vector<const BoardCall*> Blocks() const { return board.callsOf(BoardOp::OutputProcess); }
 
-    // The block index of each DACOutputProcess call, from its place in the first call's buffer.
-    std::vector<std::size_t> BlockIndexes(std::size_t blockSamples) const {
+    // The block index of each DACOutputProcess call of a CountingRows table, from its first
+    // code: row r holds the code r on channel 0, and a block is 20 rows.
+    std::vector<std::size_t> BlockIndexes() const {
         std::vector<std::size_t> indexes;
-        const auto blocks = Blocks();
-        for (const BoardCall* call : blocks) {
-            const std::uintptr_t offset = call->samplesAddress - blocks.front()->samplesAddress;
-            indexes.push_back(offset / sizeof(std::uint16_t) / blockSamples);
-        }
+        for (const BoardCall* call : Blocks())
+            indexes.push_back(call->samples.front() / std::size_t{20});
         return indexes;
     }
 
@@ -201,23 +200,34 @@ TEST_F(PlaybackRun, EmptyTableSendsNothing) {
               (std::vector<std::string>{"Parsing file\u2026", "Playing 0-sec file\u2026", ""}));
 }
 
-// The block index does not wrap: a table of more than 65536 whole blocks plays whole before the
-// first block comes again.
+// The block index does not wrap: a table of more than 65536 whole blocks plays whole, its last
+// rows as one shorter block, before the first block comes again.
 TEST_F(PlaybackRun, LongTablesPlayWhole) {
+    // Every scan of block k carries k: its low 16 bits on channel 0, the rest on channel 1.
     RowStore rows;
-    for (std::size_t r = 0; r < 65537 * 20 + 3; ++r)
-        rows.appendRow({}); // all rows blank: every code is the zero level
+    auto addBlock = [&](std::size_t k, int scans) {
+        const std::string low = test::VoltsForCode(static_cast<std::uint16_t>(k & 0xFFFF));
+        const std::string high = test::VoltsForCode(static_cast<std::uint16_t>(k >> 16));
+        for (int scan = 0; scan < scans; ++scan)
+            rows.appendRow({low, high});
+    };
+    for (std::size_t k = 0; k < 65537; ++k)
+        addBlock(k, 20);
+    addBlock(65537, 3);
     board.setJournal(nullptr);
     host.journal = nullptr;
     host.repeat = true;
     UntickRepeatOnBlock(65539);
-    Run(Settings(rows));
+    Run(Settings(rows, 2));
 
-    const std::vector<std::size_t> indexes = BlockIndexes(20);
-    ASSERT_EQ(indexes.size(), 65539u);
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 65539u);
+    std::vector<std::size_t> indexes;
+    for (const BoardCall* block : blocks)
+        indexes.push_back(block->samples[0] + (std::size_t{block->samples[1]} << 16));
     for (std::size_t i = 0; i < 65538; ++i)
         ASSERT_EQ(indexes[i], i);
-    EXPECT_EQ(Blocks()[65537]->sampleCount, 3u);
+    EXPECT_EQ(blocks[65537]->sampleCount, 6u);
     EXPECT_EQ(indexes[65538], 0u);
 }
 
@@ -249,7 +259,7 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     host.repeat = true;
     Run(Settings(rows));
 
-    EXPECT_EQ(BlockIndexes(20), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(BlockIndexes(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_FALSE(host.repeat);
     const std::vector<std::string> tail(journal.end() - 6, journal.end());
     const std::vector<std::string> expected = {
@@ -399,6 +409,29 @@ TEST_F(PlaybackRun, OuterRunKeepsItsOwnCodesAfterAFailedNestedRunAndALoad) {
         EXPECT_EQ(blocks[i]->samples, CountingCodes(20 * i % 60, 20)) << "block " << i;
     EXPECT_EQ(board.count(BoardOp::ReloadDeviceLinks), 2u);
     EXPECT_EQ(host.reports.back(), "");
+}
+
+// The library's export takes a writable pointer. One that writes into the block it is given
+// (here it byte-swaps it in place) must not change what later loops send.
+TEST_F(PlaybackRun, ALibraryWritingIntoItsBlockDoesNotChangeTheTable) {
+    const RowStore rows = CountingRows(40, 16);
+    host.repeat = true;
+    board.setHook([&](const CallEvent& call) {
+        if (call.op != BoardOp::OutputProcess)
+            return;
+        const BoardCall& sent = board.calls()[call.callIndex];
+        auto* codes = reinterpret_cast<std::uint16_t*>(sent.samplesAddress);
+        for (std::uint32_t i = 0; i < sent.sampleCount; ++i)
+            codes[i] = static_cast<std::uint16_t>(codes[i] << 8 | codes[i] >> 8);
+        if (call.opNumber == 6)
+            host.repeat = false;
+    });
+    Run(Settings(rows, 16));
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i]->samples, CountingCodes(20 * (i % 2), 20, 16)) << "block " << i;
 }
 
 TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {

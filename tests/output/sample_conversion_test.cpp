@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
 #include "table/table_loader.h"
