@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
+#include "app/caption_fit.h"
 #include "app/dock_splitter.h"
+#include "app/file_drop.h"
 #include "app/file_pane.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
@@ -22,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +87,7 @@ TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* pa
     : QWidget(parent), FBoard(board), FBoxes(boxes) {
     BuildControls();
     ConnectHandlers();
+    new FileDrop(this, [this](const QString& path) { OpenPath(path); });
     FormCreate();
 }
 
@@ -135,7 +139,7 @@ void TMainForm::FormCreate() {
         QFont windowFont = font();
         UseSystemMessageFont(windowFont);
         setFont(windowFont);
-        Label1->adjustSize(); // the channel-count caption is sized to its text
+        FitToFont(); // also when the font is the design font
     });
 }
 
@@ -155,6 +159,17 @@ void TMainForm::ShowCentred() {
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
+
+void TMainForm::OpenPath(const QString& path) {
+    Guarded([&] {
+        if (QFileInfo(path).isDir()) {
+            FFilePane->changeFolder(path);
+            return;
+        }
+        FFilePane->showFile(path);
+        LoadButtonClick();
+    });
+}
 
 void TMainForm::LoadButtonClick() {
     Guarded([&] {
@@ -308,6 +323,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FCaptionFit != nullptr) {
+        Guarded([&] { FitToFont(); });
+    }
+}
+
+void TMainForm::FitToFont() {
+    FCaptionFit->fit();
+    Label1->adjustSize(); // the channel-count caption is sized to its text
 }
 
 // ---- Rates, splitter, buffer depth -------------------------------------------------------------

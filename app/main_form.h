@@ -26,6 +26,7 @@ class QSlider;
 
 namespace arb {
 
+class CaptionFit;
 class DockSplitter;
 class FilePane;
 class MessageBoxes;
@@ -110,6 +111,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Shows the window centred on its screen.
     void ShowCentred();
 
+    // A file or folder chosen outside the file pane (the command line, a drop on the window):
+    // the pane shows it, and a file is loaded as Load does.
+    void OpenPath(const QString& path);
+
     // State, for tests.
     const std::shared_ptr<const RowStore>& Rows() const { return FRows; }
     const std::vector<TChannelControl>& ChannelControls() const { return FChannelControls; }
@@ -137,6 +142,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     // A close asked for while a playback runs ends its repetition; the window closes when the
     // outermost run has returned.
     void closeEvent(QCloseEvent* event) override;
+    // A new font refits the window, so every caption fits its box.
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
@@ -144,6 +151,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     void LoadNamedFile(const QString& name);
     void ShowLoadFailure(const std::string& message);
     void SendBufferDepth(const char* buttonName);
+    void FitToFont();
 
     // Runs a handler's body; an error leaving it is shown in a box and goes no further.
     template <class Body> void Guarded(Body&& body) noexcept;
@@ -151,6 +159,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     const DacFunctions& FBoard;
     MessageBoxes& FBoxes;
     FilePane* FFilePane = nullptr;
+    CaptionFit* FCaptionFit = nullptr;
 
     std::vector<TChannelControl> FChannelControls;
     double FSampleHz = 0;
