@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/progress_display.h"
 #include "board/dac_functions.h"
 #include "output/playback_host.h"
 #include "table/row_store.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 
@@ -137,6 +140,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     void ClearCodePane() override;
     bool ShowRawDataTicked() const override;
     void ShowCodeListing(const CodeListing& listing) override;
+    void ShowConversionProgress(double done) override;
+
+    // The status line's bar for long loads and conversions, hidden while none runs.
+    QProgressBar* ProgressBar() const { return FProgressBar; }
 
   protected:
     // A close asked for while a playback runs ends its repetition; the window closes when the
@@ -168,7 +175,12 @@ class TMainForm : public QWidget, public PlaybackHost {
 
     bool FLoadErrorShown = false; // the status line holds why the last load failed
     int FRunDepth = 0;
+    bool FLoading = false;
     bool FCloseRequested = false;
+    void CloseIfRequested(); // once no load or run is under way
+
+    QProgressBar* FProgressBar = nullptr;
+    std::optional<ProgressDisplay> FConversionProgress;
 };
 
 // The program's one window, set by the main block.

@@ -72,21 +72,6 @@ void WriteTable(const std::string& path, std::size_t rows, std::size_t columns) 
     std::filesystem::rename(part, path);
 }
 
-double ReadStatusKB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key) {
-            double kb = 0;
-            status >> kb;
-            return kb;
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
 BenchFile Generate(const std::string& name, std::size_t rows, std::size_t columns) {
     namespace fs = std::filesystem;
     const fs::path folder = DataFolder();
@@ -102,12 +87,32 @@ BenchFile Generate(const std::string& name, std::size_t rows, std::size_t column
     return file;
 }
 
+double ReadStatusKB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            double kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 BenchFile BigFile() {
     return Generate("file_a_1000000x16.tsv", 1000000, 16);
 }
 
 BenchFile SmallFile() {
     return Generate("file_small_100000x2.tsv", 100000, 2);
+}
+
+BenchFile TableFile(std::size_t rows, std::size_t columns) {
+    return Generate("table_" + std::to_string(rows) + "x" + std::to_string(columns) + ".tsv", rows,
+                    columns);
 }
 
 double Now() {

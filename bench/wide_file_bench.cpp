@@ -44,9 +44,9 @@ double TimeLoadThenNext(const BenchFile& file, const BenchFile& next) {
 int main() {
     std::printf(
         "== wide_file_bench: Load a wide file, then the next (medians of fresh processes) ==\n");
-    const BenchFile wide = Generate("wide_100000_columns.tsv", 20, 100'000);
+    const BenchFile wide = TableFile(20, 100'000);
     // About the same number of bytes in 16 columns.
-    const BenchFile narrow = Generate("narrow_same_size.tsv", 20 * 100'000 / 16, 16);
+    const BenchFile narrow = TableFile(20 * 100'000 / 16, 16);
     const BenchFile next = SmallFile();
     for (const BenchFile* f : {&wide, &narrow})
         std::printf("%s: %zu rows x %zu columns, %.1f MB\n", f->path.c_str(), f->rows, f->columns,

@@ -7,6 +7,7 @@
 #include "sample_conversion.h"
 #include "send_block.h"
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -85,16 +86,21 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     const std::size_t rowCount = settings.rows.size();
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
-    const ConvertedTable table = ConvertOrSayWhatDidNotFit(
-        {settings.rows, channels, settings.boardRange, settings.channelRanges}, host);
+    // Shared with the code pane, which lists the codes from this buffer when it shows them.
+    const auto codes = std::make_shared<const TSampleBuffer>(
+        ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
+                                   settings.channelRanges,
+                                   [&host](double done) { host.ShowConversionProgress(done); }},
+                                  host)
+            .samples);
     if (host.ShowRawDataTicked())
-        host.ShowCodeListing(table.listing);
+        host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
     std::uint32_t lastResult = 0;
     if (rowCount != 0) // an empty table has nothing to send
         lastResult =
-            StreamBlocks(board, sampleHz, table.samples, static_cast<std::size_t>(channels), host);
+            StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

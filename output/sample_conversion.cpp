@@ -3,8 +3,6 @@
 
 #include "volts_parser.h"
 
-#include "table/huge_pages.h"
-
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -20,21 +18,6 @@ constexpr int kMaxChannels = 16;
 // A long double at or beyond this magnitude rounds to infinity when stored as a double.
 const long double kDoubleOverflowLimit =
     static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG - 1);
-
-// Two hex digits per byte value, so a code is written with two look-ups.
-constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<std::array<char, 2>, 256> pairs{};
-    for (std::size_t v = 0; v < 256; ++v)
-        pairs[v] = {digits[v >> 4], digits[v & 15]};
-    return pairs;
-}();
-
-void WriteCode(char* out, std::uint16_t code) {
-    std::memcpy(out, kHexPairs[code >> 8].data(), 2);
-    std::memcpy(out + 2, kHexPairs[code & 0xFF].data(), 2);
-    out[4] = ' ';
-}
 
 // Thrown by the scaling steps, which do not know the cell's place; the conversion adds it.
 struct ScalingOverflow {};
@@ -116,12 +99,6 @@ std::string ConversionError::place() const {
     return text;
 }
 
-std::string_view CodeListing::line(std::size_t row) const {
-    if (row >= lines_)
-        throw std::out_of_range("CodeListing::line: no such row");
-    return std::string_view(text_).substr(row * lineLength_, lineLength_ - 2);
-}
-
 std::uint16_t ClampToWord(double m) {
     if (!(m > 0.0)) // also catches NaN
         return 0;
@@ -130,7 +107,7 @@ std::uint16_t ClampToWord(double m) {
     return static_cast<std::uint16_t>(std::rint(m)); // default mode: halves go to even
 }
 
-// Fills the buffer and the listing in one pass over the rows.
+// Fills the buffer in one pass over the rows.
 class SampleConverter {
   public:
     static ConvertedTable Convert(const ConversionInput& input) {
@@ -151,21 +128,14 @@ class SampleConverter {
         }
 
         ConvertedTable result;
-        // Both big buffers are backed by huge pages before they are first written.
-        result.samples.reserve(rowCount * channels);
-        AdviseHugePages(result.samples.data(), rowCount * channels * sizeof(std::uint16_t));
         result.samples.resize(rowCount * channels);
-        CodeListing& listing = result.listing;
-        listing.lineLength_ = 5 * channels + 2;
-        listing.text_.reserve(rowCount * listing.lineLength_);
-        AdviseHugePages(listing.text_.data(), listing.text_.capacity());
-        listing.lines_ = rowCount;
 
         std::vector<std::string_view> fields;
         std::uint16_t* sample = result.samples.data();
-        char line[5 * kMaxChannels + 2];
         std::array<bool, kMaxChannels> numberSeen{};
         for (std::size_t r = 0; r < rowCount; ++r) {
+            if (r % kRowsPerProgressReport == 0 && input.progress)
+                input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
             input.rows.fieldsOf(r, fields);
             const std::size_t fieldCount = fields.size();
             for (std::size_t c = 0; c < channels; ++c) {
@@ -177,12 +147,10 @@ class SampleConverter {
                     }
                 }
                 *sample++ = held[c];
-                WriteCode(line + 5 * c, held[c]);
             }
-            line[5 * channels] = '\r';
-            line[5 * channels + 1] = '\n';
-            listing.text_.append(line, listing.lineLength_);
         }
+        if (input.progress)
+            input.progress(1.0);
         return result;
     }
 
@@ -193,11 +161,8 @@ class SampleConverter {
     [[gnu::noinline, gnu::cold]] static void
     HoldFirstNumberAbove(ConvertedTable& table, std::size_t channels, std::size_t channel,
                          std::size_t firstRow, std::uint16_t code) {
-        CodeListing& listing = table.listing;
-        for (std::size_t r = 0; r < firstRow; ++r) {
+        for (std::size_t r = 0; r < firstRow; ++r)
             table.samples[r * channels + channel] = code;
-            WriteCode(listing.text_.data() + r * listing.lineLength_ + 5 * channel, code);
-        }
     }
 };
 

@@ -33,6 +33,12 @@ std::size_t RowStore::fileColumn(std::size_t column) const {
     return column < fileColumns_.size() ? fileColumns_[column] : column;
 }
 
+std::string_view RowStore::rowText(std::size_t row) const {
+    if (row >= size())
+        throw std::out_of_range("RowStore::rowText: no such row");
+    return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row]);
+}
+
 std::string RowStore::joinedRow(std::size_t row) const {
     std::vector<std::string_view> fields;
     fieldsOf(row, fields);
