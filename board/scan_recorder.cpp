@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "board/scan_recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace arb {
 
@@ -30,6 +32,8 @@ char* writeSeconds(char* out, std::uint64_t nanoseconds) {
 ScanRecorder::ScanRecorder(const std::string& path, std::uint32_t channelCountNow)
     : path_(path), channels_(channelCountNow) {
     pending_.reserve(2 * kWriteChunk);
+    std::error_code noPath;
+    absolutePath_ = std::filesystem::absolute(path, noPath);
     errno = 0;
     file_ = std::fopen(path.c_str(), "wb");
     if (file_ == nullptr) {
@@ -74,6 +78,7 @@ void ScanRecorder::writeHeader(std::uint32_t channels) {
     }
     pending_ += '\n';
     headerDone_ = true;
+    headerPending_ = true;
 }
 
 std::string ScanRecorder::formatSeconds(std::uint64_t nanoseconds) {
@@ -115,6 +120,7 @@ void ScanRecorder::record(const ReceivedBlock& block) noexcept {
                 pending_.append(text, end);
             }
             pending_ += '\n';
+            ++pendingScans_;
         }
     } catch (...) {
         fail("Out of memory while recording.");
@@ -130,10 +136,36 @@ void ScanRecorder::flush() noexcept {
     errno = 0;
     const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
     if (written != pending_.size()) {
-        failWithErrno("Could not write", errno);
+        const int error = errno;
+        keepWholeLinesOf(written);
+        failWithErrno("Could not write", error);
         return;
     }
+    fileBytes_ += written;
+    scansInFile_ += pendingScans_;
+    pendingScans_ = 0;
+    headerPending_ = false;
     pending_.clear();
+}
+
+// A write cut short (a full disk) left the first `written` bytes of pending_ in the file: count
+// the scans on its whole lines and cut off the part of a line after them.
+void ScanRecorder::keepWholeLinesOf(std::size_t written) noexcept {
+    const std::string_view sent(pending_.data(), written);
+    const std::size_t lastEnd = sent.rfind('\n');
+    const std::size_t whole = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    std::uint64_t lines =
+        static_cast<std::uint64_t>(std::count(sent.begin(), sent.begin() + whole, '\n'));
+    if (headerPending_ && lines > 0) {
+        --lines;
+        headerPending_ = false;
+    }
+    scansInFile_ += lines;
+    fileBytes_ += whole;
+    if (whole != written) {
+        std::error_code notCut; // a device such as /dev/full has nothing to cut
+        std::filesystem::resize_file(absolutePath_, fileBytes_, notCut);
+    }
 }
 
 bool ScanRecorder::finish() noexcept {

@@ -4,7 +4,7 @@
 # is missing.
 set -euo pipefail
 packages=(cmake g++ make clang libclang-rt-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev file)
+          libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev file libxcb1-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
