@@ -39,8 +39,7 @@ TablePreviewPlot::TablePreviewPlot(QWidget* parent) : TracePlot(parent) {
 }
 
 PreviewInput TablePreviewPlot::input() const {
-    return {*settings_.rows, settings_.channelCount, settings_.boardRange, settings_.channelRanges,
-            settings_.decimalSeparator};
+    return {*settings_.rows, settings_.channelCount, settings_.boardRange, settings_.channelRanges};
 }
 
 void TablePreviewPlot::setTable(const TablePlaySettings& settings) {

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
             const LoadedTable table = LoadTable(file.path);
             const double t = Now();
             const TablePreview got =
-                PreviewTable({table.rows, 16, 3, ranges, '.'}, first, count, columns, threads);
+                PreviewTable({table.rows, 16, 3, ranges}, first, count, columns, threads);
             const double seconds = Now() - t;
             Keep(got.columns.size() + got.error.size());
             return seconds;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const Figures convert = Repeat(runs, [&] {
         const LoadedTable table = LoadTable(file.path);
         const double t = Now();
-        const ConvertedTable got = BuildSampleBuffer({table.rows, 16, 3, ranges, '.'});
+        const ConvertedTable got = BuildSampleBuffer({table.rows, 16, 3, ranges});
         const double seconds = Now() - t;
         Keep(got.samples.size());
         return seconds;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
+#include "block_sequence.h"
 #include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
 #include "send_block.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -16,27 +16,22 @@ namespace arb {
 
 namespace {
 
-constexpr std::size_t kScansPerBlock = 20;
-
-constexpr std::size_t kBlockCounterWrap = 65536; // the block index is a 16-bit counter
-
-// Sends blocks from `samples` until the host's Repeat is found unticked, back to the first after
-// `loopSamples`; returns the result of the last DACOutputProcess call.
+// Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
+// unticked; returns the result of the last DACOutputProcess call.
 std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
-                           const TSampleBuffer& samples, std::size_t blockSamples,
-                           std::size_t loopSamples, PlaybackHost& host) {
+                           const TSampleBuffer& samples, std::size_t channels, PlaybackHost& host) {
+    const std::size_t scans = samples.size() / channels;
     std::uint32_t result = 0;
-    std::size_t block = 0;
+    ScanBlock block = FirstBlock(scans);
     do {
-        result = SendBlock(board, sampleHz,
-                           std::span(samples).subspan(block * blockSamples, blockSamples));
+        result =
+            SendBlock(board, sampleHz,
+                      std::span(samples).subspan(block.first * channels, block.count * channels));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
         }
-        ++block;
-        if ((block + 1) * blockSamples > loopSamples)
-            block = 0;
+        block = NextBlock(block, scans);
         host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
@@ -54,7 +49,8 @@ std::string Counted(std::size_t count, const char* noun) {
     return WithThousandsSeparators(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// Converts the table; when memory runs out, clears the status line and says what did not fit.
+// Converts the table. Whatever stops it clears the status line, so that it does not stay on
+// "Parsing file…"; when memory runs out the error says what did not fit.
 ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackHost& host) {
     try {
         return BuildSampleBuffer(input);
@@ -63,16 +59,16 @@ ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackH
         throw std::runtime_error("Not enough memory to convert " +
                                  Counted(input.rows.size(), "row") + " \u00d7 " +
                                  Counted(static_cast<std::size_t>(input.channelCount), "channel"));
+    } catch (...) {
+        host.ShowPlayReport("");
+        throw;
     }
 }
 
 } // namespace
 
 ScansSent ScansSentFor(std::size_t rowCount) {
-    if (rowCount < kScansPerBlock)
-        return {rowCount, rowCount};
-    const std::size_t blocks = std::min(rowCount / kScansPerBlock, kBlockCounterWrap);
-    return {kScansPerBlock, blocks * kScansPerBlock};
+    return {FirstBlock(rowCount).count, rowCount};
 }
 
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
@@ -97,7 +93,7 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     // Shared with the code pane, which lists the codes from this buffer when it shows them.
     const auto codes = std::make_shared<const TSampleBuffer>(
         ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
-                                   settings.channelRanges, settings.decimalSeparator,
+                                   settings.channelRanges,
                                    [&host](double done) { host.ShowConversionProgress(done); }},
                                   host)
             .samples);
@@ -105,14 +101,10 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
-    // A table shorter than one block goes out as one shorter block of all its rows; an empty
-    // table has nothing to send.
-    const ScansSent sent = ScansSentFor(rowCount);
-    const auto scanSamples = static_cast<std::size_t>(channels);
     std::uint32_t lastResult = 0;
-    if (sent.firstBlock != 0)
-        lastResult = StreamBlocks(board, sampleHz, *codes, sent.firstBlock * scanSamples,
-                                  sent.loop * scanSamples, host);
+    if (rowCount != 0) // an empty table has nothing to send
+        lastResult =
+            StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

@@ -22,7 +22,6 @@ struct PreviewInput {
     int channelCount = 1;                      // 1..16
     BoardRange boardRange = 3;                 // sets the held codes' starting level
     std::span<const BoardRange> channelRanges; // range code of channel c; the board's beyond
-    char decimalSeparator = '.';
 };
 
 struct TablePreview {

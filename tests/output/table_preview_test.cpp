@@ -35,13 +35,13 @@ std::string MixedTable(std::size_t rows) {
 TEST(PreviewTable, DrawsTheCodesPlaybackSendsInOnePartOrMany) {
     const RowStore rows = RowsFromText(MixedTable(300'000));
     const std::vector<BoardRange> ranges = {3, 1, 0};
-    const ConvertedTable played = BuildSampleBuffer({rows, 3, 3, ranges, '.'});
+    const ConvertedTable played = BuildSampleBuffer({rows, 3, 3, ranges});
     for (unsigned threads : {1u, 2u, 3u}) {
         SCOPED_TRACE(threads);
         const std::size_t first = 1000;
         const std::size_t count = 200'000;
         const TablePreview preview =
-            PreviewTable({rows, 3, 3, ranges, '.'}, first, count, count, threads);
+            PreviewTable({rows, 3, 3, ranges}, first, count, count, threads);
         ASSERT_EQ(preview.error, "");
         ASSERT_EQ(preview.columns.size(), 3 * count);
         std::size_t mismatches = 0;
@@ -59,7 +59,7 @@ TEST(PreviewTable, FlagsTheCellsTheChannelsRangeClamps) {
     // Channel 1 on 0-5V, channel 2 on ±10V; a blank cell holds a clamped code without a flag.
     const RowStore rows = RowsFromText("5\t10\n5.01\t-10.5\n\t3\n-0.1\t\n");
     const std::vector<BoardRange> ranges = {0, 3};
-    const TablePreview preview = PreviewTable({rows, 2, 3, ranges, '.'}, 0, 4, 4, 1);
+    const TablePreview preview = PreviewTable({rows, 2, 3, ranges}, 0, 4, 4, 1);
     const bool expected[2][4] = {{false, true, false, true}, {false, true, false, false}};
     for (std::size_t ch = 0; ch < 2; ++ch)
         for (std::size_t r = 0; r < 4; ++r) {
@@ -81,7 +81,7 @@ TEST(PreviewTable, StopsAtACellPlaybackCannotReadWithItsMessage) {
     for (unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
         const TablePreview preview =
-            PreviewTable({rows, 2, 3, ranges, '.'}, 0, rows.size(), 500, threads);
+            PreviewTable({rows, 2, 3, ranges}, 0, rows.size(), 500, threads);
         EXPECT_EQ(preview.errorRow, badRow);
         EXPECT_NE(preview.error.find("is not a valid floating point value"), std::string::npos)
             << preview.error;
