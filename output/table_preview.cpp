@@ -59,8 +59,7 @@ Part PreviewPart(const PreviewInput& input, const Channels& channels, std::size_
                 if (found[c] || fields[c].empty())
                     continue;
                 row = r;
-                held[c] =
-                    ConvertCellToCode(fields[c], channels.ranges[c], input.decimalSeparator, volts);
+                held[c] = ConvertCellToCode(fields[c], input.rows, r, c, channels.ranges[c], volts);
                 found[c] = true;
                 --missing;
             }
@@ -72,7 +71,7 @@ Part PreviewPart(const PreviewInput& input, const Channels& channels, std::size_
                 if (fields[c].empty())
                     continue;
                 held[c] =
-                    ConvertCellToCode(fields[c], channels.ranges[c], input.decimalSeparator, volts);
+                    ConvertCellToCode(fields[c], input.rows, row, c, channels.ranges[c], volts);
                 if (volts < channels.volts[c].low || volts > channels.volts[c].high)
                     clamped |= 1u << c;
             }
