@@ -1,5 +1,7 @@
 #include "board/scan_recorder.h"
 
+#include "board/platform.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -30,7 +32,7 @@ ScanRecorder::ScanRecorder(const std::string& path, std::uint32_t channelCountNo
     : path_(path), channels_(channelCountNow) {
     pending_.reserve(2 * kWriteChunk);
     errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = platform::CreateForWriting(path);
     if (file_ == nullptr) {
         failWithErrno("Could not create", errno);
         return;

@@ -2,6 +2,7 @@
 
 #include "volts_parser.h"
 
+#include "table/extended_precision.h"
 #include "table/huge_pages.h"
 
 #include <array>
@@ -149,6 +150,7 @@ class SampleConverter {
 };
 
 ConvertedTable BuildSampleBuffer(const ConversionInput& input) {
+    const ExtendedPrecision precision; // whatever thread converts gets the same codes
     return SampleConverter::Convert(input);
 }
 

@@ -1,11 +1,12 @@
 #include "board/scan_recorder.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace arb {
@@ -21,12 +22,6 @@ ReceivedBlock block(const std::vector<std::uint16_t>& codes, std::uint32_t chann
 // A fresh folder per test, removed afterwards.
 class ScanRecorderTest : public ::testing::Test {
   protected:
-    ScanRecorderTest() {
-        std::string pattern = (fs::temp_directory_path() / "scan_recorder_XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-    }
-    ~ScanRecorderTest() override { fs::remove_all(folder); }
-
     static std::string contents(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -34,7 +29,8 @@ class ScanRecorderTest : public ::testing::Test {
         return text.str();
     }
 
-    fs::path folder;
+    test::TempDir dir;
+    fs::path folder = dir.path("");
 };
 
 TEST_F(ScanRecorderTest, WritesAHeaderThenEachScansTimeAndCodes) {
