@@ -30,8 +30,8 @@ const RecordedCalls* CallsRecordedByTheLoadedCopy() {
     const HMODULE loaded = GetModuleHandleA(RECORDING_BOARD_NAME);
     if (loaded == nullptr)
         return nullptr;
-    const auto recordingCalls =
-        reinterpret_cast<RecordingCallsFn>(GetProcAddress(loaded, "RecordingCalls"));
+    const auto recordingCalls = reinterpret_cast<RecordingCallsFn>(
+        reinterpret_cast<void*>(GetProcAddress(loaded, "RecordingCalls")));
 #else
     // RTLD_NOLOAD: only the copy already loaded; the reference is given back at once.
     void* loaded = dlopen(RECORDING_BOARD_PATH, RTLD_NOW | RTLD_NOLOAD);

@@ -1,5 +1,6 @@
 #include "board/scan_recorder.h"
 
+#include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,16 @@ TEST_F(ScanRecorderTest, ARecordingWithoutBlocksHoldsTheHeaderForTheBoardsChanne
     ScanRecorder recorder(path.string(), 3);
     ASSERT_TRUE(recorder.finish()) << recorder.error();
     EXPECT_EQ(contents(path), "time_s,ch1,ch2,ch3\n");
+}
+
+// The name comes as UTF-8, as Qt gives it; on Windows a narrow fopen would take it in the ANSI
+// code page and fail on, or garble, the characters beyond it.
+TEST_F(ScanRecorderTest, ANameBeyondAsciiNamesTheFile) {
+    const fs::path path = folder / u8"Messung µs Ω ü.csv";
+    ScanRecorder recorder(test::Utf8Path(path), 1);
+    recorder.record(block({7}, 1, 1000.0));
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
+    EXPECT_EQ(contents(path), "time_s,ch1\n0.0000000,7\n");
 }
 
 TEST_F(ScanRecorderTest, AFileThatCannotBeCreatedFailsAtOnceAndRecordsNothing) {
