@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/board_monitor.h"
 
 #include "app/board_monitor_figures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The board monitor: a window of its own for the simulated board, standing in for an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/board_monitor_figures.h"
 
 #include "table/board_range.h"

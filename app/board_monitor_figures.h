@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The monitor's figures: what the board runs at and how the current run is going, as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/board_monitor_plot.h"
 
 #include "board/monitor_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The monitor's oscilloscope screen: every channel's output in volts over the last seconds, the

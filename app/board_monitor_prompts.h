@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the board monitor asks of the user, behind small interfaces so that tests answer without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/dock_splitter.h"
 
 #include "app/control_layout.h"

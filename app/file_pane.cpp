@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/file_pane.h"
 
 #include "app/message_boxes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/large_text_view.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's main block: the board, the window, its initial selections, the event loop.
 
 #include "app/board_monitor.h"

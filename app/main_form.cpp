@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
 #include "app/dock_splitter.h"
@@ -33,6 +34,8 @@
 #include <QStyle>
 
 #include <exception>
+#include <new>
+#include <string>
 
 namespace arb {
 
@@ -53,16 +56,26 @@ char DecimalSeparator() {
     return static_cast<char>(point.at(0).unicode());
 }
 
-// Counts the runs under way for as long as one lasts.
+// Counts the runs under way for as long as one lasts. While any streams, message boxes open over
+// the window without waiting, so they hold back no block.
 class RunDepthScope {
   public:
-    explicit RunDepthScope(int& depth) : depth_(depth) { ++depth_; }
-    ~RunDepthScope() { --depth_; }
+    RunDepthScope(int& depth, MessageBoxes& boxes, QWidget* window) : depth_(depth), boxes_(boxes) {
+        if (depth_++ == 0) {
+            boxes_.setStreamingWindow(window);
+        }
+    }
+    ~RunDepthScope() {
+        if (--depth_ == 0) {
+            boxes_.setStreamingWindow(nullptr);
+        }
+    }
     RunDepthScope(const RunDepthScope&) = delete;
     RunDepthScope& operator=(const RunDepthScope&) = delete;
 
   private:
     int& depth_;
+    MessageBoxes& boxes_;
 };
 
 } // namespace
@@ -83,6 +96,9 @@ TMainForm::~TMainForm() {
 template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
     try {
         body();
+    } catch (const std::bad_alloc&) {
+        // Where the work knows what did not fit, it says so in its own error; this is the rest.
+        FBoxes.error(QStringLiteral("Not enough memory to finish this action."));
     } catch (const std::exception& error) {
         FBoxes.error(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -215,6 +231,10 @@ void TMainForm::PlayButtonClick() {
         if (!FRows) {
             return; // nothing loaded: nothing to play
         }
+        if (FRunDepth >= kMaxNestedRuns) {
+            ShowPlayReport("Play refused: " + std::to_string(kMaxNestedRuns) + " runs nested");
+            return;
+        }
         const std::shared_ptr<const RowStore> rows = FRows; // kept while a load replaces FRows
         std::vector<BoardRange> channelRanges;
         channelRanges.reserve(FChannelControls.size());
@@ -227,7 +247,7 @@ void TMainForm::PlayButtonClick() {
                                         cbNumDACs->currentIndex() + 1,
                                         channelRanges,
                                         DecimalSeparator()};
-        const RunDepthScope running(FRunDepth);
+        const RunDepthScope running(FRunDepth, FBoxes, this);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
     if (FRunDepth == 0 && FCloseRequested) {

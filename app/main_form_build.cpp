@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the window: every control with its initial properties, its place at 96 dpi, its
 // docking or anchors, and the keyboard focus order.
 

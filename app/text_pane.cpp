@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/text_pane.h"
 
 #include "app/large_text_view.h"

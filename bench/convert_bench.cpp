@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting: the loaded table into DAC codes and the hex listing (Play up to the first block),
 // against a floor measured in the same run: one read of the file, every field parsed and turned
 // into its code for the ±10 V range, with the listing written alongside.

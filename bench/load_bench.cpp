@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading: the loader's data work on file A and on the small file, against a floor measured in the
 // same run: one read of the file and every line cut into fields as string views.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Does the board monitor cost playback anything it cannot afford? Runs the playback loop at
 // 8192 Hz with 16 channels on the simulated board and the real clock, serving the window's
 // events between blocks as the main window does: once without the monitor, once with it shown

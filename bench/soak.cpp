@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A soak run of the whole program: the real main window on the simulated board in real time,
 // repeating playback for a long while (600 s unless told otherwise) while, from inside the
 // playback's own event serving, files are loaded every few seconds, the rate moves between the

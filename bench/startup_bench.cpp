@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: from the start of main() to the window shown, painted once and its event queue idle,
 // with the same steps as the program's main block (the board chosen as the program chooses it).
 

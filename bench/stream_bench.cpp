@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Streaming: Repeat ticked in the window on the simulated board, 16 channels at 8192 Hz, for 60 s
 // (or the seconds given as the first argument), the window otherwise idle. Reports the board's
 // underruns and the time each block spends outside the board's wait (from the return of one

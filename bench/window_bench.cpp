@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window: Load of file A, then Play (Repeat unticked), through TMainForm on the simulated board
 // with its default ticks ("Show File Data") and with "Show Raw Data" ticked too, each until the
 // window is idle and its panes painted; then scrolling the panes to the middle and the end. Against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window as the program builds it, on the offscreen platform and the simulated board, with

@@ -1,16 +1,21 @@
+// SPDX-License-Identifier: MIT
 #include "board/active_board.h"
 
 namespace arb {
 
-ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) : vendor_(libraryNameOrPath) {
-    if (vendor_.status() == VendorLibrary::Status::Bound) {
-        functions_ = vendor_.functions();
+ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) {
+    const VendorLibrary& vendor = vendor_.emplace(libraryNameOrPath);
+    if (vendor.status() == VendorLibrary::Status::Bound) {
+        functions_ = vendor.functions();
         return;
     }
-    if (!vendor_.message().empty())
-        warning_ = vendor_.message() + " Using the simulated board instead.";
+    if (!vendor.message().empty())
+        warning_ = vendor.message() + " Using the simulated board instead.";
     simulated_ = std::make_unique<SimulatedBoard>();
     functions_ = simulated_->functions();
 }
+
+ActiveBoard::ActiveBoard(SimulatedOnly)
+    : simulated_(std::make_unique<SimulatedBoard>()), functions_(simulated_->functions()) {}
 
 } // namespace arb

@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The board the program drives: the vendor library when it can be bound, else the simulated
-// board on the real clock. The program constructs one at start and keeps it for its lifetime.
+// board on the real clock; or the simulated board by choice, leaving the vendor library unopened.
+// The program constructs one at start and keeps it for its lifetime.
 
 #include "board/dac_functions.h"
 #include "board/simulated_board.h"
 #include "board/vendor_library.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace arb {
@@ -15,6 +18,8 @@ namespace arb {
 class ActiveBoard {
   public:
     explicit ActiveBoard(const std::string& libraryNameOrPath = VendorLibrary::DefaultName());
+    struct SimulatedOnly {};
+    explicit ActiveBoard(SimulatedOnly);
     ActiveBoard(const ActiveBoard&) = delete;
     ActiveBoard& operator=(const ActiveBoard&) = delete;
 
@@ -26,7 +31,7 @@ class ActiveBoard {
     const std::string& warning() const { return warning_; }
 
   private:
-    VendorLibrary vendor_;
+    std::optional<VendorLibrary> vendor_;
     std::unique_ptr<SimulatedBoard> simulated_;
     DacFunctions functions_;
     std::string warning_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The clock the simulated board drains its buffer by. Injected, so that tests of pacing and

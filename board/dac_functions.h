@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The five operations of the board's driver library, as one table of C functions. Every provider

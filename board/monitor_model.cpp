@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/monitor_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the board monitor knows, without a window: the blocks the simulated board received over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The voltage a code puts on a board output. Code 0 is the bottom of the board's range and 65535

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/scan_recorder.h"
 
 #include "board/platform.h"

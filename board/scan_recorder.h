@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Writes every scan the board receives to a text file that a spreadsheet or a script reads:

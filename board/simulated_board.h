@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A stand-in for the DAC board that behaves like the hardware, so the program is complete on a

@@ -14,6 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GCC 12 warns of an overlapping memcpy inside std::string's operator+ where there is none (GCC
+# bug 105329, mended in GCC 13); with the lower layers' -Werror it would stop the build.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
+
 # The C and C++ runtimes and winpthreads linked in, so every .exe and .dll runs on its own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A failed check stops the fuzz target at once with a message, so that libFuzzer keeps the input

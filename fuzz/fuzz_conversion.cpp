@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample conversion against a slow reference. The first seven bytes choose the channel count,
 // the board range, sixteen channel ranges, how many of them are given and the decimal separator;
 // the rest is the table: rows end at LF, fields at TAB, and a row of the single byte 0x01 has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line and field rules. The first three bytes choose a character, a delimiter and a start
 // position; the rest is the text. Each routine is compared with a character-by-character reading
 // of its rule, and the round trips the rules promise must give the input back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader on raw bytes, against a plain reading of its rules: one string per line and per
 // field, columns cleaned from the last to the first. The table, the column count, the debug
 // listing and the reason of a failed load must all agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader's number test: Code must be 0 exactly when the whole text has the number form, and
 // otherwise the position where the form breaks off; an ordinary number must come back with its
 // value, and one too large for a double must raise the overflow error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every file of the given folders (or the given files) once through the fuzz target, so the
 // committed seed corpus is replayed as an ordinary test, with any compiler.
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         for (const auto& input : InputsOf(argv[a])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
                 return 1;
             }
             // An exactly sized copy, so the address sanitizer sees any read past the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "buffer_depth.h"
 
 #include "board_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play_report.h"
 
 #include <charconv>
@@ -40,11 +41,13 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
             text += decimalSeparator + digits.substr(1);
         text += 'E' + std::to_string(exponent);
     } else if (exponent < 0) {
-        text = std::string("0") + decimalSeparator + std::string(-exponent - 1, '0') + digits;
+        text = std::string("0") + decimalSeparator +
+               std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else if (digitCount <= exponent + 1) {
-        text = digits + std::string(exponent + 1 - digitCount, '0');
+        text = digits + std::string(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
     } else {
-        text = digits.substr(0, exponent + 1) + decimalSeparator + digits.substr(exponent + 1);
+        const auto pointAt = static_cast<std::size_t>(exponent + 1);
+        text = digits.substr(0, pointAt) + decimalSeparator + digits.substr(pointAt);
     }
     return text;
 }

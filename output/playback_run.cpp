@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
-#include "board_check.h"
+#include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
+#include "send_block.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -12,15 +15,7 @@ namespace arb {
 
 namespace {
 
-constexpr std::uint32_t kDeviceIndex = 0;
 constexpr std::size_t kScansPerBlock = 20;
-
-void CheckSettings(const PlaybackSettings& settings) {
-    if (settings.channelCount < 1 || settings.channelCount > 16)
-        throw std::invalid_argument("channel count must be 1 to 16");
-    if (settings.boardRange < 0 || settings.boardRange > 3)
-        throw std::invalid_argument("board range must be 0 to 3");
-}
 
 // Sends blocks from `samples` until the host's Repeat is found unticked; returns the result of the
 // last DACOutputProcess call.
@@ -30,9 +25,8 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     std::uint32_t result = 0;
     std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
     do {
-        result =
-            board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(blockSamples),
-                                samples.data() + block * blockSamples);
+        result = SendBlock(board, sampleHz,
+                           std::span(samples).subspan(block * blockSamples, blockSamples));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
@@ -45,20 +39,39 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     return result;
 }
 
+// "1,000,000": the digits in groups of three.
+std::string WithThousandsSeparators(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+std::string Counted(std::size_t count, const char* noun) {
+    return WithThousandsSeparators(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// Converts the table; when memory runs out, clears the status line and says what did not fit.
+ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackHost& host) {
+    try {
+        return BuildSampleBuffer(input);
+    } catch (const std::bad_alloc&) {
+        host.ShowPlayReport("");
+        throw std::runtime_error("Not enough memory to convert " +
+                                 Counted(input.rows.size(), "row") + " \u00d7 " +
+                                 Counted(static_cast<std::size_t>(input.channelCount), "channel"));
+    }
+}
+
 } // namespace
 
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host) {
-    RequireCompleteBoard(board);
-    CheckSettings(settings);
-
     // The status figure uses the rate of the run's start, whatever the board later writes back.
     const double startHz = static_cast<double>(settings.sliderPosition);
     sampleHz = startHz;
-    board.reloadDeviceLinks();
-
-    const std::uint32_t rangeResult =
-        board.setBoardRange(kDeviceIndex, static_cast<std::uint32_t>(settings.boardRange));
+    const int channels = settings.channelCount;
+    const std::uint32_t rangeResult = SetUpBoard(board, settings.boardRange, channels);
     if (rangeResult != 0) {
         const std::string number = std::to_string(rangeResult);
         host.ShowWarning("Error " + number + " setting board range.",
@@ -66,19 +79,15 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         return;
     }
 
-    const int channels = settings.channelCount;
-    board.vendorWrite(kDeviceIndex, kConfigRequest, static_cast<std::uint16_t>(channels * 256 + 1),
-                      kChannelCountIndex, 0, nullptr);
-    board.outputSetCount(kDeviceIndex, static_cast<std::uint32_t>(channels));
-
     host.ClearCodePane();
     host.ShowPlayReport("Parsing file\u2026");
     const std::size_t rowCount = settings.rows.size();
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
     const ConvertedTable table =
-        BuildSampleBuffer({settings.rows, channels, settings.boardRange, settings.channelRanges,
-                           settings.decimalSeparator});
+        ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
+                                   settings.channelRanges, settings.decimalSeparator},
+                                  host);
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(table.listing);
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));

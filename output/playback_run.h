@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "board/dac_functions.h"
@@ -19,10 +20,15 @@ struct PlaybackSettings {
     char decimalSeparator = '.';
 };
 
+// A Play pressed while a run serves its events starts a run inside it. Past this many runs the
+// window refuses a further Play, so the stack, and the memory each run's codes hold, stay bounded.
+inline constexpr int kMaxNestedRuns = 8;
+
 // One playback run: sets up the board, converts the table, sends blocks of 20 scans once, or
 // while the host's Repeat stays ticked. `sampleHz` is the window's rate field: set from the
 // slider at the start, its address passed with every block, so the board and the rate controls
-// may change it between blocks. Throws ConversionError when the table cannot be converted, and
+// may change it between blocks. Throws ConversionError when the table cannot be converted,
+// std::runtime_error saying how big it was when memory runs out for its codes, and
 // std::invalid_argument (before any board call) for an incomplete function table, a channel count
 // outside 1..16 or a board range outside 0..3. A table of fewer than 20 rows goes out as one
 // shorter block of all its rows; an empty table sends nothing.

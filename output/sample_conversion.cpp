@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sample_conversion.h"
 
 #include "volts_parser.h"
@@ -25,7 +26,7 @@ const long double kDoubleOverflowLimit =
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
     constexpr char digits[] = "0123456789ABCDEF";
     std::array<std::array<char, 2>, 256> pairs{};
-    for (int v = 0; v < 256; ++v)
+    for (std::size_t v = 0; v < 256; ++v)
         pairs[v] = {digits[v >> 4], digits[v & 15]};
     return pairs;
 }();

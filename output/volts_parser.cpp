@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "volts_parser.h"
 
 #include <cfloat>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release benchmarks and runs them all, printing their figures next to their targets.
 # Takes about three minutes (the stream runs for 60 s). The generated data files (about 140 MB)
 # are kept in $ARB_BENCH_DATA, by default /tmp/arb-bench, and reused.
@@ -6,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/bench"
-benches=(load_bench convert_bench window_bench stream_bench startup_bench)
+benches=(load_bench convert_bench window_bench stream_bench startup_bench arbplay_bench)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON >/dev/null
 cmake --build "$build" --target "${benches[@]}" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the soak run and runs it: the real window on the simulated board, repeating playback for
 # a long while (600 s unless told otherwise) as files load and the rate changes; it prints memory
 # and the board's figures every minute and a summary at the end. Not part of the tests.

@@ -36,7 +36,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   "$wine" wineboot --init >/dev/null 2>&1
   "$wineserver" -w
 fi
-"$wineserver" -p
+"$wineserver" -p 2>/dev/null || true # already up from an earlier run: keep it
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # The first program of a session starts Wine's services; two test programs racing to do that
 # can hang, so one harmless program does it alone.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: in an optimised build, and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with ctest's summary line.
+# Before building, scripts/check_tree.sh checks format, licence lines and layer includes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
+bash "$root/scripts/check_tree.sh"
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

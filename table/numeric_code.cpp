@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numeric_code.h"
 
 #include "extended_precision.h"

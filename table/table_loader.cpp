@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table_loader.h"
 
 #include "huge_pages.h"
@@ -122,7 +123,7 @@ class TableCleaner {
         const char* at = buf_;
         std::size_t lines = 0;
         while (lines < kSampleLines && at < buf_ + end_) {
-            const void* lf = std::memchr(at, '\n', buf_ + end_ - at);
+            const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(buf_ + end_ - at));
             at = lf ? static_cast<const char*>(lf) + 1 : buf_ + end_;
             ++lines;
         }
@@ -135,7 +136,8 @@ class TableCleaner {
     std::size_t cleanRow(std::uint32_t row, std::size_t from, std::size_t to, std::size_t write) {
         for (std::size_t column = 0, field = from;; ++column) {
             const void* tab = std::memchr(buf_ + field, '\t', to - field);
-            const std::size_t fieldEnd = tab ? static_cast<const char*>(tab) - buf_ : to;
+            const std::size_t fieldEnd =
+                tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - buf_) : to;
             if (column == firstNumberRow_.size()) {
                 firstNumberRow_.push_back(kNoNumber);
                 ++unresolved_;
@@ -186,7 +188,8 @@ class TableCleaner {
             std::uint32_t kept = 0;
             for (std::size_t column = 0, field = from;; ++column) {
                 const void* tab = std::memchr(buf_ + field, '\t', to - field);
-                const std::size_t fieldEnd = tab ? static_cast<const char*>(tab) - buf_ : to;
+                const std::size_t fieldEnd =
+                    tab ? static_cast<std::size_t>(static_cast<const char*>(tab) - buf_) : to;
                 if (firstNumberRow_[column] != kNoNumber) {
                     if (kept++ > 0)
                         buf_[write++] = '\t';
@@ -247,6 +250,10 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
 
         TableCleaner cleaner(text, textEnd, path);
         text.resize(cleaner.clean());
+        // Zero bytes after the text, or dropped columns, can leave most of the read buffer
+        // unused; the table keeps only what it holds.
+        if (text.capacity() - text.size() > text.size())
+            text.shrink_to_fit();
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
         table.rows =

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text_utils.h"
 
 #include "huge_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file pane: the folder shown is the working directory, the file list shows its "*.tsv" files,
 // selecting a file names it in the box, and changing folder puts the mask back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small handlers: rate presets and the slider, the buffer-depth commands, and the check box
 // that nothing reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Docking and anchors when the window is resized, and the two splitters.
 
 #include "app/dock_splitter.h"

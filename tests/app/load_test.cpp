@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading from the window: select a file and Load, or double-click it; the summary, the file
 // pane, the channel settings and the play controls; loads that are skipped or fail.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adopting the system's message font: the arithmetic, the fallback, and what the window does.
 
 #include "app/message_font.h"

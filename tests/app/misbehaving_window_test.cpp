@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board library misbehaving, as the window sees it: every operation failing, a rate written
 // back that is no rate at all, and block calls that take long. The window must keep to its boxes
 // and caption, never show the library's rate, and stay usable and closable between blocks.

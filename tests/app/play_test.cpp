@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Playing from the window against a recording board: the calls a run makes, the status line,
 // repetition with the Repeat box, rates changed between blocks, nested runs, closing during a run,
 // and the error boxes.
 
+#include "output/playback_run.h"
 #include "tests/app/window_fixture.h"
 
 #include <QButtonGroup>
@@ -11,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QtTest>
+
+#include <cmath>
 
 using arb::test::BoardCall;
 using arb::test::BoardOp;
@@ -34,13 +38,21 @@ void OnBlock(WindowFixture& fx, std::function<void(std::size_t)> hook) {
     });
 }
 
-// The block index of every DACOutputProcess call, counted from the first call's address.
-std::vector<std::size_t> BlocksSent(const WindowFixture& fx, std::size_t channels) {
-    const auto calls = fx.board.callsOf(BoardOp::OutputProcess);
+// One channel, `rows` lines: row r holds r millivolts, so on "±10V" its code tells r.
+QByteArray MillivoltRamp(int rows) {
+    QByteArray text;
+    for (int r = 0; r < rows; ++r) {
+        text += QByteArray::number(r * 0.001, 'f', 3) + "\r\n";
+    }
+    return text;
+}
+
+// The block index of every DACOutputProcess call of a MillivoltRamp table, from its first code.
+std::vector<std::size_t> BlocksSent(const WindowFixture& fx) {
     std::vector<std::size_t> blocks;
-    for (const BoardCall* call : calls) {
-        const std::uintptr_t offset = call->samplesAddress - calls.front()->samplesAddress;
-        blocks.push_back(offset / (20 * channels * sizeof(std::uint16_t)));
+    for (const BoardCall* call : fx.board.callsOf(BoardOp::OutputProcess)) {
+        const double row = (call->samples.front() - 32768) / 3.2768; // 1 mV on "±10V"
+        blocks.push_back(static_cast<std::size_t>(std::lround(row)) / 20);
     }
     return blocks;
 }
@@ -68,6 +80,7 @@ class PlayTest : public QObject {
     void theTickShowsWhileTheRunPlays();
     void aRateChosenBetweenBlocksReachesTheNextBlock();
     void nestedRunsEndTogether();
+    void playDuringRunsNestsOnlyToABoundedDepth();
     void closingDuringARunEndsItAndThenTheWindow();
     void aFailedLoadDuringARunLeavesRepeatUsable();
     void boardRangeErrorStopsTheRun();
@@ -133,7 +146,7 @@ void PlayTest::rawDataListsTheCodes() {
 }
 
 void PlayTest::repeatStreamsWholeBlocksUntilUnticked() {
-    WindowFixture fx({{"wave.tsv", RepeatedRows(50, "1")}});
+    WindowFixture fx({{"wave.tsv", MillivoltRamp(50)}});
     fx.load("wave.tsv");
     OnBlock(fx, [&](std::size_t n) {
         if (n == 5) {
@@ -144,7 +157,7 @@ void PlayTest::repeatStreamsWholeBlocksUntilUnticked() {
     // Ticking the box plays at once and returns when the box has been unticked.
     QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);
 
-    QCOMPARE(BlocksSent(fx, 1), (std::vector<std::size_t>{0, 1, 0, 1, 0}));
+    QCOMPARE(BlocksSent(fx), (std::vector<std::size_t>{0, 1, 0, 1, 0}));
     QVERIFY(!fx.form->cbForever->isChecked());
     QVERIFY(fx.form->cbForever->isEnabled());
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
@@ -256,6 +269,36 @@ void PlayTest::nestedRunsEndTogether() {
     QCOMPARE(fx.board.calls().back().op, BoardOp::OutputProcess);
     QCOMPARE(fx.form->PlaybackDepth(), 0);
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+}
+
+// Every press of Play during a repeating run starts a run inside it; past the bound a press is
+// refused with a note in the status line, so however often a user presses, the stack holds.
+void PlayTest::playDuringRunsNestsOnlyToABoundedDepth() {
+    WindowFixture fx({{"wave.tsv", RepeatedRows(40, "1")}});
+    fx.load("wave.tsv");
+    int deepest = 0;
+    QString refusal;
+    OnBlock(fx, [&](std::size_t n) {
+        deepest = std::max(deepest, fx.form->PlaybackDepth());
+        if (n < 40) {
+            Later(fx.form.get(), [&] {
+                fx.form->PlayButton->click(); // returns at once only when refused
+                if (refusal.isEmpty() && fx.form->cbForever->isChecked()) {
+                    refusal = fx.form->PlayReportLabel->text();
+                }
+            });
+        }
+        if (n == 40) {
+            Later(fx.form.get(), [&] { fx.form->cbForever->click(); });
+        }
+    });
+    fx.form->cbForever->click();
+
+    QCOMPARE(deepest, arb::kMaxNestedRuns);
+    QCOMPARE(refusal, QStringLiteral("Play refused: 8 runs nested"));
+    QCOMPARE(fx.form->PlaybackDepth(), 0);
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
 void PlayTest::closingDuringARunEndsItAndThenTheWindow() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window right after start-up: every control's kind, text, state and place, the focus order,
 // and that building it ran no handler.
 

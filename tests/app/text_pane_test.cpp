@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The debug text panes: small texts stay editable, large ones go by move into the view that paints
 // only the lines in sight, and the view shows the line it is scrolled to.
 

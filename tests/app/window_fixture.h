@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A window for one test: on a recording board, with message boxes that record instead of

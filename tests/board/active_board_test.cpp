@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/active_board.h"
 
 #include "tests/board/recorded_calls.h"

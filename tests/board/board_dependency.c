@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A library that one test board library needs and that the loader will not find. */
 
 #ifdef _WIN32

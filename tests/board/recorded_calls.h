@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 /* What the recording board library received, read back by the tests through RecordingCalls().

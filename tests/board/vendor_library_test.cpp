@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/vendor_library.h"
 
 #include "tests/board/recorded_calls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that is rewritten while it is loaded: emptied, then filled again piece by piece, so that
 // a load meets it shrinking and growing. Every load must give a consistent table of what it read
 // (a start of the file, cut anywhere) or fail as empty; never a crash or a mixed-up row.

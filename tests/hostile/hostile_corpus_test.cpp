@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every hostile file goes through the loader and, where it loads, through the sample conversion,
 // and must end in its expected outcome: a table of the given rows and columns, a failed load with
 // its reason, or a conversion error with its text. Never a crash, a hang or a read past a buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A private temp folder for hostile files. Its "locked" sub-folder may be left without any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A playback run against a vendor library that misbehaves: every call failing, rates written back
 // that no board should give, blocks that take long. The run must end with the right texts, never
 // divide by zero, and stop as soon as Repeat is unticked.
@@ -31,7 +32,7 @@ using test::RecordingHost;
 RowStore FortyRows() {
     std::string text;
     for (int r = 0; r < 40; ++r)
-        text += std::to_string(r % 10) + "\n";
+        text += std::to_string(r * 0.1) + "\n"; // every scan its own code
     return test::RowsFromText(text);
 }
 
@@ -191,9 +192,10 @@ TEST(MisbehavingBoard, SlowBlocksKeepTheRunGoingUntilRepeatIsUnticked) {
         const auto blocks = bench.Blocks();
         ASSERT_EQ(blocks.size(), c.blocks);
         EXPECT_EQ(bench.host.eventsServed, c.blocks); // events were served after every block
+        ASSERT_GE(blocks.size(), 2u);
+        EXPECT_NE(blocks[0]->samples, blocks[1]->samples);
         for (std::size_t b = 0; b < blocks.size(); ++b) {
-            EXPECT_EQ(blocks[b]->samplesAddress,
-                      blocks[0]->samplesAddress + (b % 2) * 20 * sizeof(std::uint16_t));
+            EXPECT_EQ(blocks[b]->samples, blocks[b % 2]->samples); // blocks 0, 1, 0, 1, ...
             EXPECT_EQ(blocks[b]->samples.size(), 20u);
         }
         EXPECT_FALSE(bench.host.repeat);

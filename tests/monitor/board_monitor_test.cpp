@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board monitor window, on a simulated board with a manual clock: what it shows and records
 // for a short known table, how it reports a failed recording, and when it opens and goes.
 

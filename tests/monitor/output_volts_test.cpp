@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/output_volts.h"
 
 #include <gtest/gtest.h>

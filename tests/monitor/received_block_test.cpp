@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the simulated board tells its observer beyond the codes: the samples' address, the range
 // the block plays in, and whether it starts a stream.
 

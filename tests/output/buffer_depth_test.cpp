@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/buffer_depth.h"
 
 #include "tests/support/recording_board.h"

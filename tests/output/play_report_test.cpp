@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/play_report.h"
 
 #include <gtest/gtest.h>

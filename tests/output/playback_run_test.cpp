@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/playback_run.h"
 
 #include "output/sample_conversion.h"
@@ -19,36 +20,12 @@ namespace {
 using test::BoardCall;
 using test::BoardOp;
 using test::CallEvent;
+using test::CountingCodes;
+using test::CountingRows;
 using test::RecordingBoard;
 using test::RecordingHost;
 
 constexpr BoardRange k0To5 = 0;
-
-// Rows whose cells read back as known codes on a "0-5V" channel: row r, channel c gives the code
-// r + 1000 * c.
-RowStore CountingRows(std::size_t rowCount, int channels = 1) {
-    RowStore rows;
-    std::vector<std::string> texts(static_cast<std::size_t>(channels));
-    std::vector<std::string_view> fields(texts.size());
-    for (std::size_t r = 0; r < rowCount; ++r) {
-        for (std::size_t c = 0; c < texts.size(); ++c) {
-            texts[c] = test::VoltsForCode(static_cast<std::uint16_t>(r + 1000 * c));
-            fields[c] = texts[c];
-        }
-        rows.appendRow(fields);
-    }
-    return rows;
-}
-
-// The codes of `scans` whole rows of CountingRows from row `first`.
-std::vector<std::uint16_t> CountingCodes(std::size_t first, std::size_t scans, int channels = 1) {
-    std::vector<std::uint16_t> codes;
-    for (std::size_t r = first; r < first + scans; ++r) {
-        for (int c = 0; c < channels; ++c)
-            codes.push_back(static_cast<std::uint16_t>(r + 1000 * c));
-    }
-    return codes;
-}
 
 class PlaybackRun : public ::testing::Test {
   protected:
@@ -80,14 +57,12 @@ class PlaybackRun : public ::testing::Test {
 
     std::vector<const BoardCall*> Blocks() const { return board.callsOf(BoardOp::OutputProcess); }
 
-    // The block index of each DACOutputProcess call, from its place in the first call's buffer.
-    std::vector<std::size_t> BlockIndexes(std::size_t blockSamples) const {
+    // The block index of each DACOutputProcess call of a CountingRows table, from its first
+    // code: row r holds the code r on channel 0, and a block is 20 rows.
+    std::vector<std::size_t> BlockIndexes() const {
         std::vector<std::size_t> indexes;
-        const auto blocks = Blocks();
-        for (const BoardCall* call : blocks) {
-            const std::uintptr_t offset = call->samplesAddress - blocks.front()->samplesAddress;
-            indexes.push_back(offset / sizeof(std::uint16_t) / blockSamples);
-        }
+        for (const BoardCall* call : Blocks())
+            indexes.push_back(call->samples.front() / std::size_t{20});
         return indexes;
     }
 
@@ -171,7 +146,7 @@ TEST_P(PlaybackBlockOrder, RepeatsTheWholeBlocks) {
     UntickRepeatOnBlock(c.blocksSent);
     Run(Settings(rows));
 
-    EXPECT_EQ(BlockIndexes(20), c.order);
+    EXPECT_EQ(BlockIndexes(), c.order);
     const auto blocks = Blocks();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_EQ(blocks[i]->sampleCount, 20u);
@@ -199,7 +174,6 @@ TEST_F(PlaybackRun, ShortTableIsSentAsOneShorterBlock) {
     for (const BoardCall* block : blocks) {
         EXPECT_EQ(block->sampleCount, 21u);
         EXPECT_EQ(block->samples, CountingCodes(0, 7, 3));
-        EXPECT_EQ(block->samplesAddress, blocks[0]->samplesAddress);
     }
 }
 
@@ -215,17 +189,25 @@ TEST_F(PlaybackRun, EmptyTableSendsNothing) {
 // The block counter is 16 bits wide: after block 65535 comes block 0, even when more whole
 // blocks follow.
 TEST_F(PlaybackRun, BlockCounterWrapsAfter65536Blocks) {
+    // Every scan of block k carries k: its low 16 bits on channel 0, the rest on channel 1.
     RowStore rows;
-    for (std::size_t r = 0; r < 65537 * 20; ++r)
-        rows.appendRow({}); // all rows blank: every code is the zero level
+    for (std::size_t k = 0; k < 65537; ++k) {
+        const std::string low = test::VoltsForCode(static_cast<std::uint16_t>(k & 0xFFFF));
+        const std::string high = test::VoltsForCode(static_cast<std::uint16_t>(k >> 16));
+        for (int scan = 0; scan < 20; ++scan)
+            rows.appendRow({low, high});
+    }
     board.setJournal(nullptr);
     host.journal = nullptr;
     host.repeat = true;
     UntickRepeatOnBlock(65538);
-    Run(Settings(rows));
+    Run(Settings(rows, 2));
 
-    const std::vector<std::size_t> indexes = BlockIndexes(20);
-    ASSERT_EQ(indexes.size(), 65538u);
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 65538u);
+    std::vector<std::size_t> indexes;
+    for (const BoardCall* block : blocks)
+        indexes.push_back(block->samples[0] + (std::size_t{block->samples[1]} << 16));
     for (std::size_t i = 0; i < 65536; ++i)
         ASSERT_EQ(indexes[i], i);
     EXPECT_EQ(indexes[65536], 0u);
@@ -260,7 +242,7 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     host.repeat = true;
     Run(Settings(rows));
 
-    EXPECT_EQ(BlockIndexes(20), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(BlockIndexes(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_FALSE(host.repeat);
     const std::vector<std::string> tail(journal.end() - 6, journal.end());
     const std::vector<std::string> expected = {
@@ -408,6 +390,29 @@ TEST_F(PlaybackRun, OuterRunKeepsItsOwnCodesAfterAFailedNestedRunAndALoad) {
         EXPECT_EQ(blocks[i]->samples, CountingCodes(20 * i % 60, 20)) << "block " << i;
     EXPECT_EQ(board.count(BoardOp::ReloadDeviceLinks), 2u);
     EXPECT_EQ(host.reports.back(), "");
+}
+
+// The library's export takes a writable pointer. One that writes into the block it is given
+// (here it byte-swaps it in place) must not change what later loops send.
+TEST_F(PlaybackRun, ALibraryWritingIntoItsBlockDoesNotChangeTheTable) {
+    const RowStore rows = CountingRows(40, 16);
+    host.repeat = true;
+    board.setHook([&](const CallEvent& call) {
+        if (call.op != BoardOp::OutputProcess)
+            return;
+        const BoardCall& sent = board.calls()[call.callIndex];
+        auto* codes = reinterpret_cast<std::uint16_t*>(sent.samplesAddress);
+        for (std::uint32_t i = 0; i < sent.sampleCount; ++i)
+            codes[i] = static_cast<std::uint16_t>(codes[i] << 8 | codes[i] >> 8);
+        if (call.opNumber == 6)
+            host.repeat = false;
+    });
+    Run(Settings(rows, 16));
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i]->samples, CountingCodes(20 * (i % 2), 20, 16)) << "block " << i;
 }
 
 TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {

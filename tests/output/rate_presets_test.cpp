@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/rate_presets.h"
 
 #include <gtest/gtest.h>

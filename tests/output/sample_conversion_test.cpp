@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
 #include "tests/support/test_rows.h"

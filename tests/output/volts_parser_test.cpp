@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/volts_parser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "test_rows.h"
 
 #include <charconv>
@@ -31,6 +32,29 @@ std::string VoltsForCode(std::uint16_t code) {
     const auto written =
         std::to_chars(text, text + sizeof text, code * 5.0 / 65536.0, std::chars_format::fixed, 16);
     return std::string(text, written.ptr);
+}
+
+RowStore CountingRows(std::size_t rowCount, int channels) {
+    RowStore rows;
+    std::vector<std::string> texts(static_cast<std::size_t>(channels));
+    std::vector<std::string_view> fields(texts.size());
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            texts[c] = VoltsForCode(static_cast<std::uint16_t>(r + 1000 * c));
+            fields[c] = texts[c];
+        }
+        rows.appendRow(fields);
+    }
+    return rows;
+}
+
+std::vector<std::uint16_t> CountingCodes(std::size_t first, std::size_t scans, int channels) {
+    std::vector<std::uint16_t> codes;
+    for (std::size_t r = first; r < first + scans; ++r) {
+        for (int c = 0; c < channels; ++c)
+            codes.push_back(static_cast<std::uint16_t>(r + 1000 * c));
+    }
+    return codes;
 }
 
 } // namespace arb::test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/table_loader.h"
 
 #include "reference_loader.h"

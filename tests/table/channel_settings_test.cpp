@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/channel_settings.h"
 #include "table/play_controls.h"
 

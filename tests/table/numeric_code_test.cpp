@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/numeric_code.h"
 
 #include <gtest/gtest.h>

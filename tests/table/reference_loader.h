@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A plain loader that follows the cleaning rules step by step with the public routines: one

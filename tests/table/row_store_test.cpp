@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/row_store.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/load_summary.h"
 #include "table/table_loader.h"
 
@@ -139,6 +140,13 @@ TEST_F(TableLoader, StoreCostsAtMostTwiceTheFileSize) {
     ASSERT_EQ(table.rows.size(), 20001u);
     ASSERT_EQ(table.columnCount, 16u);
     EXPECT_LE(table.rows.memoryBytes(), 2 * bytes.size());
+}
+
+// A byte 0 ends the text: a file padded with zero bytes keeps only its one row, not the padding.
+TEST_F(TableLoader, StoreKeepsNothingOfTheZeroPadding) {
+    const LoadedTable table = load("1\t2\n"s + std::string(std::size_t{16} << 20, '\0'));
+    EXPECT_EQ(FieldRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
+    EXPECT_LE(table.rows.memoryBytes(), 4096u);
 }
 
 TEST(LoadSummary, NamesTheFileWithRowsAndFirstRowFields) {

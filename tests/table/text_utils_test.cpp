@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "table/text_utils.h"
 
 #include "tests/support/system_files.h"

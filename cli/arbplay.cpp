@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "cli/arbplay.h"
+
+#include "board/active_board.h"
+#include "board/scan_recorder.h"
+#include "cli/progress_line.h"
+#include "cli/stop_signals.h"
+#include "cli/terminal.h"
+#include "output/sample_conversion.h"
+#include "output/whole_table_play.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace arb::cli {
+
+namespace {
+
+void Say(std::FILE* err, const std::string& message) {
+    std::fprintf(err, "arbplay: %s\n", message.c_str());
+    std::fflush(err);
+}
+
+std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
+    if (board.simulated() == nullptr)
+        return "playing on the board through " + VendorLibrary::DefaultName();
+    if (simulatedChosen)
+        return "playing on the simulated board, as asked";
+    if (!board.warning().empty())
+        return board.warning();
+    return "no board library " + VendorLibrary::DefaultName() +
+           " found; playing on the simulated board, in real time";
+}
+
+// Hands every block to the recording and the progress line, and passes the stop signal on.
+class Observer final : public WholeTableObserver {
+  public:
+    Observer(ScanRecorder* recorder, std::optional<ProgressLine>& progress, std::FILE* err,
+             BoardRange range)
+        : recorder_(recorder), progress_(progress), err_(err), range_(range) {}
+
+    bool StopRequested() override { return StopSignal() != 0; }
+
+    void BlockSent(const WholeTableProgress& progress) override {
+        if (progress_)
+            progress_->Update(progress);
+        if (recorder_ == nullptr)
+            return;
+        ReceivedBlock block;
+        block.codes = progress.block;
+        block.channelCount = static_cast<std::uint32_t>(progress.channelCount);
+        block.rateHz = progress.rateHz;
+        block.rangeCode = static_cast<std::uint32_t>(range_);
+        recorder_->record(block);
+        ReportRecordingFailure();
+    }
+
+    // Says once why the recording stopped; playing goes on.
+    void ReportRecordingFailure() {
+        if (recorder_ == nullptr || !recorder_->failed() || reported_)
+            return;
+        if (progress_)
+            progress_->Finish();
+        Say(err_, recorder_->error());
+        reported_ = true;
+    }
+
+  private:
+    ScanRecorder* recorder_;
+    std::optional<ProgressLine>& progress_;
+    std::FILE* err_;
+    BoardRange range_;
+    bool reported_ = false;
+};
+
+int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
+    return options.channels.value_or(
+        static_cast<int>(std::min<std::size_t>(table.columnCount, 16)));
+}
+
+} // namespace
+
+int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const DacFunctions& board,
+                    ScanRecorder* recorder, std::FILE* err, bool showProgress) {
+    const int channels = ChannelsFor(options, table);
+    std::optional<ProgressLine> progress;
+    if (showProgress)
+        progress.emplace(err, options.loops);
+    Observer observer(recorder, progress, err, options.range);
+
+    WholeTableOutcome outcome;
+    try {
+        outcome = PlayWholeTable(
+            board, {table.rows, options.rateHz, options.range, channels, options.loops}, observer);
+    } catch (const ConversionError& error) {
+        Say(err, options.file + ": " + error.what());
+        return kExitCannotLoad;
+    } catch (const std::bad_alloc&) {
+        Say(err, "not enough memory to convert " + std::to_string(table.rows.size()) + " rows of " +
+                     options.file + " for " + std::to_string(channels) + " channels");
+        return kExitCannotLoad;
+    }
+    if (progress)
+        progress->Finish();
+
+    bool recordingWhole = true;
+    if (recorder != nullptr) {
+        recordingWhole = recorder->finish();
+        observer.ReportRecordingFailure();
+    }
+    switch (outcome.end) {
+    case WholeTableEnd::BoardFailed:
+        Say(err, std::string(outcome.failedCall) + " returned " + std::to_string(outcome.result));
+        return kExitBoardError;
+    case WholeTableEnd::Stopped:
+        return ExitStatusAfterSignal(StopSignal());
+    case WholeTableEnd::Played:
+        break;
+    }
+    return recordingWhole ? 0 : kExitRecordingFailed;
+}
+
+int RunArbplay(const PlayOptions& options, std::FILE* err) {
+    LoadedTable table;
+    try {
+        table = LoadTable(options.file);
+    } catch (const LoadError& error) {
+        Say(err, error.what());
+        return kExitCannotLoad;
+    }
+    if (StopSignal() != 0) // a big file takes a while
+        return ExitStatusAfterSignal(StopSignal());
+    if (ChannelsFor(options, table) == 0) {
+        Say(err, options.file + " holds no column of numbers to play");
+        return kExitCannotLoad;
+    }
+
+    std::optional<ScanRecorder> recorder;
+    if (options.recordPath) {
+        recorder.emplace(*options.recordPath,
+                         static_cast<std::uint32_t>(ChannelsFor(options, table)));
+        if (recorder->failed()) {
+            Say(err, recorder->error());
+            return kExitRecordingFailed;
+        }
+    }
+
+    const std::unique_ptr<ActiveBoard> board =
+        options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})
+                          : std::make_unique<ActiveBoard>();
+    Say(err, BoardLine(*board, options.simulated));
+    return PlayLoadedTable(options, table, board->functions(), recorder ? &*recorder : nullptr, err,
+                           IsTerminal(err));
+}
+
+} // namespace arb::cli

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "cli/arguments.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace arb::cli {
+
+namespace {
+
+enum class Option { Channels, Rate, Range, Loops, Simulated, Record, Help, Version };
+
+struct OptionSpec {
+    Option option;
+    char shortName; // 0: long form only
+    std::string_view longName;
+    bool takesValue;
+};
+
+constexpr std::array<OptionSpec, 8> kOptions = {{
+    {Option::Channels, 'c', "channels", true},
+    {Option::Rate, 'r', "rate", true},
+    {Option::Range, 'R', "range", true},
+    {Option::Loops, 'n', "loops", true},
+    {Option::Simulated, 0, "simulated", false},
+    {Option::Record, 0, "record", true},
+    {Option::Help, 'h', "help", false},
+    {Option::Version, 0, "version", false},
+}};
+
+const OptionSpec* FindLong(std::string_view name) {
+    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
+                                  [&](const OptionSpec& spec) { return spec.longName == name; });
+    return it == kOptions.end() ? nullptr : &*it;
+}
+
+const OptionSpec* FindShort(char name) {
+    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
+                                  [&](const OptionSpec& spec) { return spec.shortName == name; });
+    return it == kOptions.end() ? nullptr : &*it;
+}
+
+// The whole text as a number of type T, or nothing.
+template <typename T> std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Stores the option's value; returns what is wrong with it, or an empty text.
+std::string Apply(const OptionSpec& spec, std::string_view value, PlayOptions& options) {
+    const std::string name = "--" + std::string(spec.longName);
+    switch (spec.option) {
+    case Option::Channels:
+        if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= 16) {
+            options.channels = *n;
+            return {};
+        }
+        return name + " must be a whole number from 1 to 16, not " + Quoted(value);
+    case Option::Rate:
+        // A NaN fails both comparisons.
+        if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
+            options.rateHz = *hz;
+            return {};
+        }
+        return name + " must be a number of hertz from 256 to 8192, not " + Quoted(value);
+    case Option::Range:
+        if (const auto range = ParseRangeName(value)) {
+            options.range = *range;
+            return {};
+        }
+        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + Quoted(value);
+    case Option::Loops:
+        if (const auto k = WholeNumber<std::uint64_t>(value)) {
+            options.loops = *k;
+            return {};
+        }
+        return name + " must be a whole number, 0 or more, not " + Quoted(value);
+    case Option::Record:
+        if (value.empty())
+            return name + " needs a file name";
+        options.recordPath = std::string(value);
+        return {};
+    case Option::Simulated:
+        options.simulated = true;
+        return {};
+    case Option::Help:
+    case Option::Version:
+        break;
+    }
+    return {};
+}
+
+ParsedArguments BadUsage(std::string error) {
+    return {Request::BadUsage, {}, std::move(error)};
+}
+
+} // namespace
+
+std::optional<BoardRange> ParseRangeName(std::string_view text) {
+    std::string name(text);
+    if (!name.empty() && name.back() == 'v')
+        name.back() = 'V';
+    // "±" in UTF-8 and in the Windows code page, and the plain "+-".
+    for (std::string_view plusMinus : {"+-", "\xB1"}) {
+        if (name.starts_with(plusMinus))
+            name = "\xC2\xB1" + name.substr(plusMinus.size());
+    }
+    for (std::size_t code = 0; code < kBoardRangeNames.size(); ++code) {
+        if (name == kBoardRangeNames[code])
+            return static_cast<BoardRange>(code);
+    }
+    return std::nullopt;
+}
+
+ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
+    ParsedArguments parsed;
+    bool optionsEnded = false;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            if (haveFile)
+                return BadUsage("one FILE at a time: " + Quoted(parsed.options.file) + " and " +
+                                Quoted(argument));
+            parsed.options.file = std::string(argument);
+            haveFile = true;
+            continue;
+        }
+
+        // "--name", "--name=value", "-x", "-xvalue"
+        const OptionSpec* spec = nullptr;
+        std::optional<std::string_view> attached;
+        if (argument.starts_with("--")) {
+            const std::string_view body = argument.substr(2);
+            const std::size_t equals = body.find('=');
+            spec = FindLong(body.substr(0, equals));
+            if (equals != std::string_view::npos)
+                attached = body.substr(equals + 1);
+        } else {
+            spec = FindShort(argument[1]);
+            if (argument.size() > 2)
+                attached = argument.substr(2);
+        }
+        if (spec == nullptr || (!spec->takesValue && attached))
+            return BadUsage("unknown option " + Quoted(argument));
+        if (spec->option == Option::Help)
+            return {Request::Help, {}, {}};
+        if (spec->option == Option::Version)
+            return {Request::Version, {}, {}};
+
+        std::string_view value;
+        if (spec->takesValue) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return BadUsage("--" + std::string(spec->longName) + " needs a value");
+            }
+        }
+        if (std::string error = Apply(*spec, value, parsed.options); !error.empty())
+            return BadUsage(std::move(error));
+    }
+    if (!haveFile)
+        return BadUsage("no FILE to play");
+    return parsed;
+}
+
+std::string_view UsageLine() {
+    return "usage: arbplay [-c N] [-r HZ] [-R RANGE] [-n K] [--simulated] [--record FILE] FILE";
+}
+
+std::string_view HelpText() {
+    return "usage: arbplay [OPTIONS] FILE\n"
+           "Plays a table of volts (one column a channel, one line a scan) on the DAC board.\n"
+           "\n"
+           "  -c, --channels N   channels to drive, 1-16 (default: the table's columns, at most "
+           "16)\n"
+           "  -r, --rate HZ      sample clock, 256-8192 Hz (default 1000)\n"
+           "  -R, --range R      0-5V, +-5V, 0-10V or +-10V; \xC2\xB1"
+           "5V and \xC2\xB1"
+           "10V too "
+           "(default +-10V)\n"
+           "  -n, --loops K      play the whole table K times; 0 plays until interrupted "
+           "(default 1)\n"
+           "      --simulated    use the simulated board even where the vendor library is "
+           "installed\n"
+           "      --record FILE  write every scan sent to FILE, in the monitor's recording format\n"
+           "  -h, --help         this text\n"
+           "      --version      the program's version\n"
+           "\n"
+           "Exit status: 0 played; 1 bad usage; 2 the file could not be loaded or a cell is not a\n"
+           "number; 3 the board returned an error; 4 the recording could not be written;\n"
+           "130 stopped by Ctrl+C (SIGINT), 143 by SIGTERM, at the end of a block.\n";
+}
+
+} // namespace arb::cli

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "whole_table_play.h"
+
+#include "board_setup.h"
+#include "sample_conversion.h"
+#include "send_block.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace arb {
+
+namespace {
+
+constexpr std::size_t kScansPerBlock = 20;
+
+} // namespace
+
+WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,
+                                 WholeTableObserver& observer) {
+    const int channels = settings.channelCount;
+    CheckBoardSetUp(board, settings.boardRange, channels);
+    const std::vector<BoardRange> channelRanges(static_cast<std::size_t>(channels),
+                                                settings.boardRange);
+    // Converted before the board is touched, so a table that cannot play leaves the board as it
+    // was.
+    const ConvertedTable table =
+        BuildSampleBuffer({settings.rows, channels, settings.boardRange, channelRanges, '.'});
+
+    WholeTableOutcome outcome;
+    if (observer.StopRequested()) {
+        outcome.end = WholeTableEnd::Stopped;
+        return outcome;
+    }
+    if (const std::uint32_t result = SetUpBoard(board, settings.boardRange, channels)) {
+        return {WholeTableEnd::BoardFailed, "DACSetBoardRange", result, 0};
+    }
+
+    const std::size_t scanSize = static_cast<std::size_t>(channels);
+    const std::size_t rowCount = settings.rows.size();
+    double rateHz = settings.rateHz;
+    WholeTableProgress progress;
+    progress.rateHz = rateHz;
+    progress.channelCount = channels;
+    for (std::uint64_t loop = 1; rowCount != 0 && (settings.loops == 0 || loop <= settings.loops);
+         ++loop) {
+        progress.loop = loop;
+        for (std::size_t first = 0; first < rowCount; first += kScansPerBlock) {
+            const std::size_t scans = std::min(kScansPerBlock, rowCount - first);
+            const std::span<const std::uint16_t> block(table.samples.data() + first * scanSize,
+                                                       scans * scanSize);
+            const std::uint32_t result = SendBlock(board, rateHz, block);
+            if (result != 0)
+                return {WholeTableEnd::BoardFailed, "DACOutputProcess", result, progress.scansSent};
+            progress.scansSent += scans;
+            progress.rateHz = rateHz;
+            progress.block = block;
+            observer.BlockSent(progress);
+            if (observer.StopRequested())
+                return {WholeTableEnd::Stopped, {}, 0, progress.scansSent};
+        }
+    }
+    outcome.scansSent = progress.scansSent;
+    return outcome;
+}
+
+} // namespace arb

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "board/dac_functions.h"
+#include "table/board_range.h"
+#include "table/row_store.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace arb {
+
+// A loaded table played whole, loop after loop, with no window: what a script asks for.
+struct WholeTableSettings {
+    const RowStore& rows;
+    double rateHz = 1000;      // asked of the board with the first block; it may write another back
+    BoardRange boardRange = 3; // the board's range, and the range every channel is scaled for
+    int channelCount = 1;      // 1..16
+    std::uint64_t loops = 1;   // times through the table; 0 plays until stopped
+};
+
+// Where a play stands after a block has gone out.
+struct WholeTableProgress {
+    std::uint64_t loop = 0;      // counted from 1
+    std::uint64_t scansSent = 0; // over all loops
+    double rateHz = 0;           // the rate in force, as the board left it
+    int channelCount = 0;
+    std::span<const std::uint16_t> block; // the codes just sent, valid during the call only
+};
+
+// What a play asks of its caller and tells it.
+class WholeTableObserver {
+  public:
+    virtual ~WholeTableObserver() = default;
+    // Asked before the first board call and after every block: true ends the play there.
+    virtual bool StopRequested() = 0;
+    virtual void BlockSent(const WholeTableProgress& progress) = 0;
+};
+
+enum class WholeTableEnd {
+    Played,      // every loop asked for went out
+    Stopped,     // the observer asked to stop
+    BoardFailed, // a call the play relies on returned an error
+};
+
+struct WholeTableOutcome {
+    WholeTableEnd end = WholeTableEnd::Played;
+    std::string_view failedCall; // "DACSetBoardRange" or "DACOutputProcess" when the board failed
+    std::uint32_t result = 0;    // that call's result
+    std::uint64_t scansSent = 0;
+};
+
+// Converts the table, then drives the board as a Play does (reload, board range, channel-count
+// request, output count, then blocks of 20 scans), except that every loop sends the whole table:
+// each whole block, then the rows after the last one as one shorter block. The board's result is
+// examined for the board range and every block; the first error ends the play. A cell that is
+// not a number throws ConversionError, and settings that CheckBoardSetUp refuses throw
+// std::invalid_argument, before any board call.
+WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,
+                                 WholeTableObserver& observer);
+
+} // namespace arb

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Checks the source tree before anything is built, in a second or two:
+#   - every C/C++ file is formatted as .clang-format says;
+#   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
+#   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
+#     (the Windows text helpers under both), output/ adds table/ and board/, cli/ adds output/;
+#     nothing below app/ includes Qt.
+# Prints one line per problem, naming the file and the fix, and fails if there is any.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root" || exit 2
+
+# Every file of the tree except build folders, git's own and the fuzz and hostile corpora (data).
+tree_files() { # find-name-patterns...
+    local names=() first=1
+    for pattern in "$@"; do
+        ((first)) || names+=(-o)
+        names+=(-name "$pattern")
+        first=0
+    done
+    find . \( -path './build*' -o -path './.git' -o -name corpus \) -prune -o \
+        -type f \( "${names[@]}" \) -print | sed 's|^\./||' | sort
+}
+
+problems=0
+problem() {
+    echo "check_tree: $*"
+    problems=$((problems + 1))
+}
+
+mapfile -t cxx_files < <(tree_files '*.cpp' '*.h' '*.c')
+mapfile -t build_files < <(tree_files 'CMakeLists.txt' '*.cmake' '*.sh')
+build_files+=(.ci/run)
+
+# Format.
+if ! command -v clang-format >/dev/null; then
+    problem "clang-format is not installed; run: bash scripts/deps.sh"
+else
+    while IFS= read -r file; do
+        problem "$file: not formatted; run: clang-format -i $file"
+    done < <(clang-format --dry-run -Werror "${cxx_files[@]}" 2>&1 |
+        sed -n 's|^\([^:]*\):[0-9]*:[0-9]*: .*-Wclang-format-violations.*|\1|p' | sort -u)
+fi
+
+# Licence line.
+for file in "${cxx_files[@]}"; do
+    IFS= read -r first <"$file"
+    [[ "$first" == "// SPDX-License-Identifier: MIT" ]] ||
+        problem "$file: first line must be '// SPDX-License-Identifier: MIT'; add it at the top"
+done
+for file in "${build_files[@]}"; do
+    { IFS= read -r first; IFS= read -r second; } <"$file"
+    [[ "$first" == "#!"* ]] && first="$second"
+    [[ "$first" == "# SPDX-License-Identifier: MIT" ]] ||
+        problem "$file: must start with '# SPDX-License-Identifier: MIT' (after any #! line); add it"
+done
+
+# Includes. A quoted include names a header of the project: "layer/x.h", or "x.h" beside the file.
+allowed_layers() { # folder -> the layers its files may include
+    case "$1" in
+    table) echo "table platform" ;;
+    board) echo "board platform" ;;
+    output) echo "output table board platform" ;;
+    cli) echo "cli output table board platform" ;;
+    app) echo "app output table board platform" ;;
+    esac
+}
+for layer in table board output cli app; do
+    [[ -d "$layer" ]] || continue
+    allowed=" $(allowed_layers "$layer") "
+    while IFS=: read -r file line text; do
+        if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Q|qt|q[a-z0-9_]*\.h\>) ]]; then
+            [[ "$layer" == app ]] ||
+                problem "$file:$line: $layer/ must not include Qt; keep Qt in app/ and pass plain values down"
+        elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"\.\./ ]]; then
+            problem "$file:$line: include a header of another folder by its layer path (\"table/x.h\"), not by ../"
+        elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([a-z_]+)/ ]]; then
+            target="${BASH_REMATCH[1]}"
+            [[ "$allowed" == *" $target "* ]] ||
+                problem "$file:$line: $layer/ may include only$(sed 's| \([a-z]*\)| \1/|g' <<<"${allowed% }"); it includes $target/, a layer above or beside it: move the code or pass it in from above"
+        fi
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' "$layer" --include='*.cpp' --include='*.h' --include='*.c')
+done
+
+if ((problems)); then
+    echo "check_tree: $problems problem(s); fix them before building"
+    exit 1
+fi
+echo "check_tree: ${#cxx_files[@]} C/C++ files formatted, licence lines and layer includes in order"

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: MIT
+// The built arbplay run as a script runs it: its exit status, stdout and stderr, and the calls that
+// the stand-in vendor library (the recording board library, built to log) received.
+#include "arb_version.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_rows.h"
+
+#include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace arb {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::size_t CountStarting(const std::vector<std::string>& lines, std::string_view start) {
+    std::size_t n = 0;
+    for (const std::string& line : lines)
+        n += line.starts_with(start) ? 1 : 0;
+    return n;
+}
+
+struct Finished {
+    int status = -1; // the exit status; 1000 + the signal when a signal ended it
+    std::string out, err;
+    std::vector<std::string> boardLog; // one line a board call
+};
+
+class ArbplayProcess : public ::testing::Test {
+  protected:
+    ArbplayProcess() {
+        // 25 rows x 2 channels reading back on 0-5V as code row + 1000 x channel.
+        std::string text;
+        for (std::uint16_t r = 0; r < 25; ++r)
+            text += test::VoltsForCode(r) + "\t" + test::VoltsForCode(r + 1000) + "\n";
+        wave = dir.write("wave.tsv", text);
+    }
+
+    // Starts arbplay with `arguments`, the stand-in library on the library path (unless
+    // `withLibrary` is false) and `environment` added.
+    pid_t Start(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {}, bool withLibrary = true) {
+        std::vector<std::string> variables = {
+            "LD_LIBRARY_PATH=" + std::string(withLibrary ? VENDOR_LIBRARY_DIR : "/nonexistent"),
+            "ARB_BOARD_LOG=" + logPath};
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (!std::string_view(*e).starts_with("LD_LIBRARY_PATH=") &&
+                !std::string_view(*e).starts_with("ARB_BOARD_"))
+                variables.emplace_back(*e);
+        }
+        std::vector<std::string> argv = {ARBPLAY_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+        std::vector<char*> argvPointers, envPointers;
+        for (std::string& a : argv)
+            argvPointers.push_back(a.data());
+        argvPointers.push_back(nullptr);
+        for (std::string& v : variables)
+            envPointers.push_back(v.data());
+        envPointers.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = -1;
+        const int failed = posix_spawn(&pid, ARBPLAY_PATH, &files, nullptr, argvPointers.data(),
+                                       envPointers.data());
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(failed, 0) << std::strerror(failed);
+        return pid;
+    }
+
+    Finished Wait(pid_t pid) {
+        Finished finished;
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid)
+            finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        finished.out = ReadFile(outPath);
+        finished.err = ReadFile(errPath);
+        finished.boardLog = Lines(ReadFile(logPath));
+        return finished;
+    }
+
+    Finished Run(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment = {}, bool withLibrary = true) {
+        return Wait(Start(arguments, environment, withLibrary));
+    }
+
+    // Waits until the board log holds `count` lines starting with `start`. The time limit only
+    // keeps a broken program from hanging the test; it measures nothing.
+    void WaitForLog(std::string_view start, std::size_t count) const {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (CountStarting(Lines(ReadFile(logPath)), start) < count &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    test::TempDir dir;
+    std::string wave;
+    std::string logPath = dir.path("board.log");
+    std::string outPath = dir.path("stdout");
+    std::string errPath = dir.path("stderr");
+};
+
+const std::string kBoardLine = "arbplay: playing on the board through libveldra.so\n";
+
+std::string BlockLine(double rate, std::size_t firstRow, std::size_t scans) {
+    char head[64];
+    std::snprintf(head, sizeof head, "DACOutputProcess(0, %g, %zu)", rate, scans * 2);
+    std::string line = head;
+    for (std::uint16_t code : test::CountingCodes(firstRow, scans, 2))
+        line += " " + std::to_string(code);
+    return line;
+}
+
+TEST_F(ArbplayProcess, PlaysEveryRowOfEveryLoopWithTheWindowsCalls) {
+    const Finished run = Run({"-R", "0-5V", "-r", "2000", "--loops", "2", wave});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kBoardLine);
+    // The library writes 4321.125 Hz back; the next block asks for that.
+    const std::vector<std::string> expected = {
+        "VELDRA_ReloadDeviceLinks()",
+        "DACSetBoardRange(0, 0)",
+        "GenericVendorWrite(0, 199, 513, 0, 0, null)",
+        "DACOutputSetCount(0, 2)",
+        BlockLine(2000, 0, 20),
+        BlockLine(4321.125, 20, 5),
+        BlockLine(4321.125, 0, 20),
+        BlockLine(4321.125, 20, 5),
+    };
+    EXPECT_EQ(run.boardLog, expected);
+}
+
+struct StatusCase {
+    std::string name;
+    std::vector<std::string> arguments; // "WAVE" stands for the 25-row table
+    std::vector<std::string> environment;
+    int status;
+    std::string err;    // stderr exactly, or its start when `errStartOnly`
+    std::size_t blocks; // DACOutputProcess calls the library received
+    bool errStartOnly = false;
+};
+
+TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
+    const std::string bad = dir.write("bad.tsv", "1\n2\n abc\n");
+    const std::string words = dir.write("words.tsv", "time\tvolts\n");
+    const std::string usage =
+        "usage: arbplay [-c N] [-r HZ] [-R RANGE] [-n K] [--simulated] [--record FILE] FILE\n";
+    const std::vector<StatusCase> cases = {
+        {"bad usage",
+         {"-r", "100", "WAVE"},
+         {},
+         1,
+         "arbplay: --rate must be a number of hertz from 256 to 8192, not '100'\n" + usage,
+         0},
+        {"unknown option",
+         {"--fast", "WAVE"},
+         {},
+         1,
+         "arbplay: unknown option '--fast'\n" + usage,
+         0},
+        {"missing file",
+         {dir.path("none.tsv")},
+         {},
+         2,
+         "arbplay: Cannot load '" + dir.path("none.tsv") + "'",
+         0,
+         true},
+        {"bad cell",
+         {bad},
+         {},
+         2,
+         kBoardLine + "arbplay: " + bad + ": ' abc' is not a valid floating point value\n",
+         0},
+        {"no numbers",
+         {words},
+         {},
+         2,
+         "arbplay: " + words + " holds no column of numbers to play\n",
+         0},
+        {"record file cannot be made",
+         {"--record", dir.path("no/such/folder.csv"), "WAVE"},
+         {},
+         4,
+         "arbplay: Could not create \"" + dir.path("no/such/folder.csv") + "\"",
+         0,
+         true},
+        // Playing goes on to its end; the status says the recording is not whole.
+        {"recording cannot be written",
+         {"-n", "3", "--record", "/dev/full", "WAVE"},
+         {},
+         4,
+         kBoardLine + "arbplay: Could not write \"/dev/full\": ",
+         6,
+         true},
+        {"board error",
+         {"--loops", "0", "WAVE"},
+         {"ARB_BOARD_FAIL_BLOCK=3"},
+         3,
+         kBoardLine + "arbplay: DACOutputProcess returned 7\n",
+         3},
+        {"Ctrl+C during a block",
+         {"--loops", "0", "WAVE"},
+         {"ARB_BOARD_RAISE=5 2"},
+         130,
+         kBoardLine,
+         5},
+        {"SIGTERM during a block",
+         {"-n", "0", "WAVE"},
+         {"ARB_BOARD_RAISE=4 15"},
+         143,
+         kBoardLine,
+         4},
+    };
+    for (const StatusCase& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        for (std::string& a : arguments)
+            a = a == "WAVE" ? wave : a;
+        std::remove(logPath.c_str());
+        const Finished run = Run(arguments, c.environment);
+        EXPECT_EQ(run.status, c.status) << c.name;
+        if (c.errStartOnly) {
+            EXPECT_TRUE(run.err.starts_with(c.err)) << c.name << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'),
+                      std::count(c.err.begin(), c.err.end(), '\n') + 1)
+                << c.name << ": " << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.err) << c.name;
+        }
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(CountStarting(run.boardLog, "DACOutputProcess"), c.blocks) << c.name;
+        if (c.blocks > 0) {
+            EXPECT_TRUE(run.boardLog.back().starts_with("DACOutputProcess")) << c.name;
+        }
+    }
+}
+
+TEST_F(ArbplayProcess, HelpAndVersionOnStdout) {
+    const Finished help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: arbplay [OPTIONS] FILE\n")) << help.out;
+    EXPECT_NE(help.out.find("--record FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const Finished version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "arbplay " ARB_VERSION "\n");
+    EXPECT_TRUE(version.boardLog.empty());
+}
+
+TEST_F(ArbplayProcess, TheSimulatedBoardWithoutTheLibraryOrByChoice) {
+    const Finished absent = Run({"-r", "8192", wave}, {}, /*withLibrary=*/false);
+    EXPECT_EQ(absent.status, 0);
+    EXPECT_EQ(absent.err, "arbplay: no board library libveldra.so found; playing on the simulated "
+                          "board, in real time\n");
+
+    const Finished chosen = Run({"--simulated", "-r", "8192", wave});
+    EXPECT_EQ(chosen.status, 0);
+    EXPECT_EQ(chosen.err, "arbplay: playing on the simulated board, as asked\n");
+    EXPECT_TRUE(chosen.boardLog.empty()) << "the vendor library was opened";
+}
+
+TEST_F(ArbplayProcess, RecordsEveryScanSent) {
+    const std::string record = dir.path("scans.csv");
+    const Finished run = Run({"-R", "0-5V", "-n", "2", "--record", record, wave});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> lines = Lines(ReadFile(record));
+    ASSERT_EQ(lines.size(), 1u + 50u);
+    EXPECT_EQ(lines[0], "time_s,ch1,ch2");
+    EXPECT_TRUE(lines[1].ends_with(",0,1000")) << lines[1];
+    EXPECT_TRUE(lines[25].ends_with(",24,1024")) << lines[25];
+    EXPECT_TRUE(lines[26].ends_with(",0,1000")) << lines[26];
+}
+
+// A signal from outside, as a shell's Ctrl+C or kill sends it, while blocks stream.
+TEST_F(ArbplayProcess, AStopSignalFromOutsideEndsAnEndlessPlay) {
+    const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& [signalNumber, exitStatus] : cases) {
+        std::remove(logPath.c_str());
+        const pid_t pid = Start({"--loops", "0", wave});
+        WaitForLog("DACOutputProcess", 3);
+        kill(pid, signalNumber);
+        const Finished run = Wait(pid);
+        EXPECT_EQ(run.status, exitStatus);
+        EXPECT_EQ(run.err, kBoardLine);
+        EXPECT_GE(CountStarting(run.boardLog, "DACOutputProcess"), 3u);
+        EXPECT_TRUE(run.boardLog.back().starts_with("DACOutputProcess"));
+    }
+}
+
+// A board call that never returns: the first Ctrl+C waits for the block, the second ends arbplay.
+TEST_F(ArbplayProcess, ASecondCtrlCEndsABoardCallThatNeverReturns) {
+    const pid_t pid = Start({"--loops", "0", wave}, {"ARB_BOARD_HANG=2"});
+    WaitForLog("DACOutputProcess", 2);
+    kill(pid, SIGINT);
+    WaitForLog("interrupted", 1); // the first was handled: the play waits for its block
+    kill(pid, SIGINT);
+    const Finished run = Wait(pid);
+    EXPECT_EQ(run.status, 1000 + SIGINT);
+    EXPECT_EQ(CountStarting(run.boardLog, "DACOutputProcess"), 2u);
+}
+
+} // namespace
+} // namespace arb
+
+#else
+
+TEST(ArbplayProcess, NeedsPosixProcesses) {
+    GTEST_SKIP() << "these tests start arbplay with posix_spawn and signal it with kill";
+}
+
+#endif

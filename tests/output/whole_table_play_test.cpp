@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "output/whole_table_play.h"
+
+#include "output/sample_conversion.h"
+#include "tests/support/recording_board.h"
+#include "tests/support/test_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace arb {
+namespace {
+
+using test::BoardCall;
+using test::BoardOp;
+using test::CallEvent;
+using test::CountingCodes;
+using test::CountingRows;
+using test::RecordingBoard;
+
+constexpr BoardRange k0To5 = 0; // CountingRows' codes are those of this range
+
+// Records what the play reports; asks to stop when `stop` is set.
+struct ProgressRecorder : WholeTableObserver {
+    bool StopRequested() override {
+        ++stopChecks;
+        return stop;
+    }
+    void BlockSent(const WholeTableProgress& progress) override {
+        seen.push_back({progress.loop, progress.scansSent, progress.rateHz});
+        EXPECT_EQ(progress.channelCount, channels);
+        lastBlock.assign(progress.block.begin(), progress.block.end());
+    }
+
+    struct Seen {
+        std::uint64_t loop, scans;
+        double rateHz;
+        bool operator==(const Seen&) const = default;
+    };
+    bool stop = false;
+    int stopChecks = 0;
+    int channels = 1;
+    std::vector<Seen> seen;
+    std::vector<std::uint16_t> lastBlock;
+};
+
+class WholeTablePlay : public ::testing::Test {
+  protected:
+    WholeTablePlay() { board.setJournal(&journal); }
+
+    WholeTableOutcome Play(const RowStore& rows, int channels, std::uint64_t loops) {
+        observer.channels = channels;
+        return PlayWholeTable(board.functions(),
+                              {.rows = rows,
+                               .rateHz = 1000,
+                               .boardRange = k0To5,
+                               .channelCount = channels,
+                               .loops = loops},
+                              observer);
+    }
+
+    // Sets the stop request inside the k-th DACOutputProcess call, as a signal arriving then.
+    void StopDuringBlock(std::size_t k) {
+        board.setHook([this, k](const CallEvent& call) {
+            if (call.op == BoardOp::OutputProcess && call.opNumber == k)
+                observer.stop = true;
+        });
+    }
+
+    std::vector<const BoardCall*> Blocks() const { return board.callsOf(BoardOp::OutputProcess); }
+
+    RecordingBoard board;
+    RecordingBoard::Activation active{board};
+    ProgressRecorder observer;
+    std::vector<std::string> journal;
+};
+
+// Every loop sends the whole table: its whole blocks, then the rows left as one shorter block.
+TEST_F(WholeTablePlay, SetsUpTheBoardThenSendsEveryRowOfEveryLoop) {
+    const RowStore rows = CountingRows(50, 2);
+    const WholeTableOutcome outcome = Play(rows, 2, 2);
+
+    const std::vector<std::string> setUp = {"VELDRA_ReloadDeviceLinks()", "DACSetBoardRange(0, 0)",
+                                            "GenericVendorWrite(0, 199, 513, 0, 0, null)",
+                                            "DACOutputSetCount(0, 2)"};
+    ASSERT_GE(journal.size(), setUp.size());
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 4), setUp);
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 6u);
+    EXPECT_EQ(journal.size(), 4u + 6u);
+    const std::size_t firstRows[] = {0, 20, 40, 0, 20, 40};
+    const std::size_t scans[] = {20, 20, 10, 20, 20, 10};
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i]->samples, CountingCodes(firstRows[i], scans[i], 2)) << "block " << i;
+        EXPECT_EQ(blocks[i]->sampleCount, scans[i] * 2) << "block " << i;
+    }
+    EXPECT_EQ(outcome.end, WholeTableEnd::Played);
+    EXPECT_EQ(outcome.scansSent, 100u);
+    using Seen = ProgressRecorder::Seen;
+    const std::vector<Seen> expected = {{1, 20, 1000}, {1, 40, 1000}, {1, 50, 1000},
+                                        {2, 70, 1000}, {2, 90, 1000}, {2, 100, 1000}};
+    EXPECT_EQ(observer.seen, expected);
+    EXPECT_EQ(observer.lastBlock, CountingCodes(40, 10, 2));
+}
+
+// The rate's address goes with every block, so what the board writes back is asked next.
+TEST_F(WholeTablePlay, AsksTheRateTheBoardWroteBack) {
+    board.setHook([](const CallEvent& call) {
+        if (call.op == BoardOp::OutputProcess)
+            *call.rate = 1000.0 + static_cast<double>(call.opNumber);
+    });
+    const RowStore rows = CountingRows(60);
+    Play(rows, 1, 1);
+
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0]->rateSeen, 1000.0);
+    EXPECT_EQ(blocks[1]->rateSeen, 1001.0);
+    EXPECT_EQ(blocks[2]->rateSeen, 1002.0);
+    EXPECT_EQ(blocks[1]->rateAddress, blocks[0]->rateAddress);
+    EXPECT_EQ(observer.seen.back().rateHz, 1003.0);
+}
+
+// No block wrap: a table past 65,536 blocks plays whole, every row once a loop.
+TEST_F(WholeTablePlay, PlaysTablesLongerThanSixteenBitsOfBlocks) {
+    const std::size_t rowCount = 65536 * 20 + 25;
+    const RowStore rows = CountingRows(rowCount);
+    Play(rows, 1, 1);
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 65536u + 2u);
+    EXPECT_EQ(blocks[65536]->samples, CountingCodes(65536 * 20, 20));
+    EXPECT_EQ(blocks.back()->samples, CountingCodes(65537 * 20, 5));
+    EXPECT_EQ(observer.seen.back().scans, rowCount);
+}
+
+// A stop asked for during a block ends the play once that block is sent: no call after it.
+TEST_F(WholeTablePlay, StopsAtTheEndOfTheBlockUnderWay) {
+    const RowStore rows = CountingRows(30);
+    StopDuringBlock(5);
+    const WholeTableOutcome outcome = Play(rows, 1, 0); // until stopped
+
+    EXPECT_EQ(outcome.end, WholeTableEnd::Stopped);
+    EXPECT_EQ(Blocks().size(), 5u);
+    EXPECT_EQ(board.calls().back().op, BoardOp::OutputProcess);
+    EXPECT_EQ(outcome.scansSent, 20u + 10u + 20u + 10u + 20u);
+}
+
+TEST_F(WholeTablePlay, EndlessLoopsGoOnUntilStopped) {
+    const RowStore rows = CountingRows(30);
+    StopDuringBlock(1001);
+    Play(rows, 1, 0);
+    const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 1001u);
+    EXPECT_EQ(blocks[1000]->samples, CountingCodes(0, 20));
+    EXPECT_EQ(observer.seen.back().loop, 501u);
+}
+
+TEST_F(WholeTablePlay, AStopBeforeTheStartLeavesTheBoardAlone) {
+    const RowStore rows = CountingRows(30);
+    observer.stop = true;
+    EXPECT_EQ(Play(rows, 1, 0).end, WholeTableEnd::Stopped);
+    EXPECT_TRUE(board.calls().empty());
+}
+
+TEST_F(WholeTablePlay, ABoardRangeErrorEndsThePlayBeforeTheChannelCount) {
+    board.setResult(BoardOp::SetBoardRange, 5);
+    const RowStore rows = CountingRows(30);
+    const WholeTableOutcome outcome = Play(rows, 1, 0);
+
+    EXPECT_EQ(outcome.end, WholeTableEnd::BoardFailed);
+    EXPECT_EQ(outcome.failedCall, "DACSetBoardRange");
+    EXPECT_EQ(outcome.result, 5u);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"VELDRA_ReloadDeviceLinks()", "DACSetBoardRange(0, 0)"}));
+}
+
+TEST_F(WholeTablePlay, AnOutputErrorEndsThePlayAtThatBlock) {
+    board.setResultOnCall(BoardOp::OutputProcess, 3, 0xFFFFFFFFu);
+    const RowStore rows = CountingRows(30);
+    const WholeTableOutcome outcome = Play(rows, 1, 0);
+
+    EXPECT_EQ(outcome.end, WholeTableEnd::BoardFailed);
+    EXPECT_EQ(outcome.failedCall, "DACOutputProcess");
+    EXPECT_EQ(outcome.result, 0xFFFFFFFFu);
+    EXPECT_EQ(outcome.scansSent, 30u); // the failed block is not counted
+    EXPECT_EQ(Blocks().size(), 3u);
+    EXPECT_EQ(observer.seen.size(), 2u);
+}
+
+TEST_F(WholeTablePlay, ACellThatIsNoNumberStopsBeforeAnyBoardCall) {
+    const RowStore rows = test::RowsFromText("1\n2\nabc\n");
+    EXPECT_THROW(Play(rows, 1, 1), ConversionError);
+    EXPECT_TRUE(board.calls().empty());
+}
+
+TEST_F(WholeTablePlay, AnEmptyTableSendsNoBlockEvenEndlessly) {
+    const RowStore rows;
+    EXPECT_EQ(Play(rows, 1, 0).end, WholeTableEnd::Played);
+    EXPECT_TRUE(Blocks().empty());
+}
+
+} // namespace
+} // namespace arb
