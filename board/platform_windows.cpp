@@ -3,12 +3,6 @@
 
 #include "board/platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include "platform/windows_text.h"
 
 #include <vector>

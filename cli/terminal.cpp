@@ -3,18 +3,11 @@
 #include "cli/terminal.h"
 
 #if defined(_WIN32)
-#include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <shellapi.h> // after windows.h, whose types it uses
-
 #include "platform/windows_text.h"
 
 #include <cwchar>
+#include <io.h>
+#include <shellapi.h> // after windows.h, whose types it uses
 #else
 #include <unistd.h>
 #endif

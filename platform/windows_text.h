@@ -2,7 +2,9 @@
 #pragma once
 
 // Text between this program (UTF-8) and the Windows API (UTF-16), for the Windows platform files
-// of table/ and board/. Include after <windows.h>.
+// of table/, board/ and cli/.
+
+#include "platform/windows_api.h"
 
 #include <algorithm>
 #include <string>

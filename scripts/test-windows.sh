@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Cross-builds everything below app/ for 64-bit Windows with MinGW-w64 (posix threads, static
-# runtime): the core libraries, their tests, and arbplay when cli/ is there. Then runs the tests
-# under Wine, in a Wine prefix inside the build folder and without a display. Installs what is
-# missing first. Ends with ctest's summary line.
+# runtime): the core libraries, their tests and arbplay.exe. Then runs the tests under Wine, in a
+# Wine prefix inside the build folder and without a display. Installs what is missing first. Ends
+# with ctest's summary line.
 #
 #   scripts/test-windows.sh            # build/test-windows, 2 jobs
 #   JOBS=4 scripts/test-windows.sh
@@ -14,17 +14,8 @@ jobs="${JOBS:-2}"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# MinGW-w64 with posix threads, Wine, and GoogleTest's sources to build for Windows.
+bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix wine64 googletest
 
 # A Wine prefix of its own, made once; no display, no Mono or Gecko installer, no debug chatter.
 # The build runs the test programs too (to list their tests), so Wine is ready before it. The

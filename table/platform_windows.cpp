@@ -6,12 +6,6 @@
 #include "huge_pages.h"
 #include "platform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include "platform/windows_text.h"
 
 #include <algorithm>
