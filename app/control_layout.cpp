@@ -21,6 +21,14 @@ void ControlLayout::anchor(QWidget* child, unsigned anchors) {
     anchored_.push_back({child, anchors, child->geometry()});
 }
 
+void ControlLayout::rebase(QMargins dockMargins) {
+    dockMargins_ = dockMargins;
+    designSize_ = parent_->size();
+    for (Anchored& a : anchored_) {
+        a.designBounds = a.child->geometry();
+    }
+}
+
 ControlLayout* ControlLayout::of(QWidget* parent) {
     return parent->findChild<ControlLayout*>(QString(), Qt::FindDirectChildrenOnly);
 }

@@ -39,6 +39,11 @@ class ControlLayout : public QObject {
 
     void relayout();
 
+    // Takes the parent's present size, the anchored children's present bounds and the given dock
+    // margins as the design, once the window has been fitted to its font.
+    void rebase(QMargins dockMargins);
+    QMargins dockMargins() const { return dockMargins_; }
+
     // The part of the parent that docked children share.
     QRect dockArea() const { return parent_->rect().marginsRemoved(dockMargins_); }
 

@@ -94,6 +94,21 @@ bool FilePane::changeFolder(const QString& path) {
     return true;
 }
 
+void FilePane::showFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.absoluteDir().exists() || !changeFolder(file.absolutePath())) {
+        setNameBox(path);
+        return;
+    }
+    const QList<QListWidgetItem*> listed = files_->findItems(file.fileName(), Qt::MatchExactly);
+    if (listed.isEmpty()) {
+        setNameBox(file.fileName());
+        return;
+    }
+    files_->setCurrentItem(listed.first()); // the selection names it in the box
+    files_->scrollToItem(listed.first());
+}
+
 void FilePane::fillFolders() {
     const QSignalBlocker quiet(folders_);
     folders_->clear();

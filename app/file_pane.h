@@ -38,6 +38,11 @@ class FilePane : public QObject {
     // What opening a folder entry does. False, after telling the user, when it cannot be entered.
     bool changeFolder(const QString& path);
 
+    // A file chosen outside the pane (command line, drop): its folder is shown and the file
+    // selected, so the box names it. A file the list does not show (another mask) is named in
+    // the box; one in a folder that does not exist keeps the folder and puts the path in the box.
+    void showFile(const QString& path);
+
     QString folder() const { return folder_; }
 
   private:

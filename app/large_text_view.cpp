@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace arb {
 
@@ -24,14 +23,13 @@ QString Shown(std::string_view line) {
 
 } // namespace
 
-LargeTextView::LargeTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+LargeTextView::LargeTextView(QWidget* parent)
+    : QAbstractScrollArea(parent), lines_(std::make_shared<TextBlockLines>(std::string())) {
     setFocusPolicy(Qt::StrongFocus);
-    indexLines();
 }
 
-void LargeTextView::setText(std::string&& text) {
-    text_ = std::move(text);
-    indexLines();
+void LargeTextView::setLines(std::shared_ptr<const TextLines> lines) {
+    lines_ = lines ? std::move(lines) : std::make_shared<TextBlockLines>(std::string());
     widestPainted_ = 0;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -39,38 +37,14 @@ void LargeTextView::setText(std::string&& text) {
     viewport()->update();
 }
 
-std::string LargeTextView::takeText() {
-    std::string text = std::move(text_);
-    setText({});
-    return text;
-}
-
-void LargeTextView::indexLines() {
-    marks_.assign(1, 0);
-    lineCount_ = 1;
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    for (const char* p = begin;;) {
-        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        if (!lf)
-            break;
-        p = static_cast<const char*>(lf) + 1;
-        if (++lineCount_ % kLinesPerMark == 1)
-            marks_.push_back(static_cast<std::size_t>(p - begin));
-    }
+void LargeTextView::setText(std::string&& text) {
+    setLines(std::make_shared<TextBlockLines>(std::move(text)));
 }
 
 std::string_view LargeTextView::line(std::size_t index) const {
-    if (index >= lineCount_)
+    if (index >= lineCount())
         return {};
-    const std::string_view text(text_);
-    std::size_t start = marks_[index / kLinesPerMark];
-    for (std::size_t skip = index % kLinesPerMark; skip > 0; --skip)
-        start = text.find('\n', start) + 1;
-    std::size_t end = std::min(text.find('\n', start), text.size());
-    if (end > start && text[end - 1] == '\r')
-        --end;
-    return text.substr(start, end - start);
+    return lines_->line(index, scratch_);
 }
 
 int LargeTextView::lineHeight() const {
@@ -91,7 +65,7 @@ void LargeTextView::scrollToLine(std::size_t index) {
 
 void LargeTextView::updateScrollBars() {
     const std::size_t page = visibleLineCount();
-    const std::size_t last = lineCount_ > page ? lineCount_ - page : 0;
+    const std::size_t last = lineCount() > page ? lineCount() - page : 0;
     verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::size_t>(last, INT_MAX)));
     verticalScrollBar()->setPageStep(static_cast<int>(page));
     verticalScrollBar()->setSingleStep(1);
@@ -113,7 +87,8 @@ void LargeTextView::paintEvent(QPaintEvent*) {
     const int height = lineHeight();
     const int left = 4 - horizontalScrollBar()->value();
     const std::size_t first = firstVisibleLine();
-    const std::size_t shown = std::min(lineCount_ - first, visibleLineCount() + 1);
+    const std::size_t shown =
+        std::min(lineCount() - std::min(first, lineCount()), visibleLineCount() + 1);
     const int widestBefore = widestPainted_;
     for (std::size_t i = 0; i < shown; ++i) {
         const QString text = Shown(line(first + i));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/main_form.h"
 
+#include "app/caption_fit.h"
 #include "app/dock_splitter.h"
+#include "app/file_drop.h"
 #include "app/file_pane.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
+#include "app/text_lines.h"
 #include "app/text_pane.h"
 #include "output/buffer_depth.h"
 #include "output/play_report.h"
@@ -12,6 +15,7 @@
 #include "output/rate_presets.h"
 #include "output/sample_conversion.h"
 #include "table/channel_settings.h"
+#include "table/file_listing.h"
 #include "table/load_summary.h"
 #include "table/play_controls.h"
 #include "table/table_loader.h"
@@ -22,11 +26,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -56,6 +62,24 @@ char DecimalSeparator() {
     return static_cast<char>(point.at(0).unicode());
 }
 
+// A listing in a pane, which asks it for the lines in sight instead of holding their text.
+template <class Listing> void ShowListing(TextPane& pane, Listing listing) {
+    const std::size_t bytes = listing.textBytes();
+    pane.setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
+}
+
+// Sets a flag for as long as a piece of work lasts.
+class BoolScope {
+  public:
+    explicit BoolScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BoolScope() { flag_ = false; }
+    BoolScope(const BoolScope&) = delete;
+    BoolScope& operator=(const BoolScope&) = delete;
+
+  private:
+    bool& flag_;
+};
+
 // Counts the runs under way for as long as one lasts. While any streams, message boxes open over
 // the window without waiting, so they hold back no block.
 class RunDepthScope {
@@ -83,7 +107,10 @@ class RunDepthScope {
 TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent), FBoard(board), FBoxes(boxes) {
     BuildControls();
+    FProgressBar = new QProgressBar(MainPanel);
+    FProgressBar->hide();
     ConnectHandlers();
+    new FileDrop(this, [this](const QString& path) { OpenPath(path); });
     FormCreate();
 }
 
@@ -130,7 +157,7 @@ void TMainForm::FormCreate() {
         QFont windowFont = font();
         UseSystemMessageFont(windowFont);
         setFont(windowFont);
-        Label1->adjustSize(); // the channel-count caption is sized to its text
+        FitToFont(); // also when the font is the design font
     });
 }
 
@@ -151,6 +178,17 @@ void TMainForm::ShowCentred() {
 
 // ---- Loading ----------------------------------------------------------------------------------
 
+void TMainForm::OpenPath(const QString& path) {
+    Guarded([&] {
+        if (QFileInfo(path).isDir()) {
+            FFilePane->changeFolder(path);
+            return;
+        }
+        FFilePane->showFile(path);
+        LoadButtonClick();
+    });
+}
+
 void TMainForm::LoadButtonClick() {
     Guarded([&] {
         const QString name = MainFileEdit->text();
@@ -159,19 +197,30 @@ void TMainForm::LoadButtonClick() {
         }
         UpdatePlayControls();
     });
+    CloseIfRequested();
 }
 
 void TMainForm::LoadNamedFile(const QString& name) {
     FRows.reset();
     FileLabel->clear();
+    const BoolScope loading(FLoading);
+    FProgressBar->setGeometry(PlayReportLabel->geometry());
+    ProgressDisplay progress(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name));
     try {
         const std::string path = QFile::encodeName(name).toStdString();
-        FileListingSink showListing;
-        if (cbDisplayFile->isChecked()) {
-            showListing = [this](std::string&& listing) { SetFilePaneText(std::move(listing)); };
+        const bool showFile = cbDisplayFile->isChecked();
+        FileListingSink showFailedListing;
+        if (showFile) {
+            showFailedListing = [this](std::string&& listing) {
+                SetFilePaneText(std::move(listing));
+            };
         }
-        LoadedTable table = LoadTable(path, showListing);
+        LoadedTable table =
+            LoadTable(path, showFailedListing, [&](double done) { progress.show(done); });
         auto rows = std::make_shared<const RowStore>(std::move(table.rows));
+        if (showFile) {
+            ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
+        }
         FileLabel->setText(FromUtf8(LoadSummary(path, *rows)));
         SetChannelCount(table.columnCount);
         FRows = std::move(rows);
@@ -250,9 +299,14 @@ void TMainForm::PlayButtonClick() {
         const RunDepthScope running(FRunDepth, FBoxes, this);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
-    if (FRunDepth == 0 && FCloseRequested) {
+    FConversionProgress.reset(); // also after a conversion that failed
+    CloseIfRequested();
+}
+
+void TMainForm::CloseIfRequested() {
+    if (FRunDepth == 0 && !FLoading && FCloseRequested) {
         FCloseRequested = false;
-        close(); // asked for during the runs, which have all returned now
+        close(); // asked for during the runs or the load, which have all returned now
     }
 }
 
@@ -270,6 +324,11 @@ void TMainForm::cbForeverClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FLoading && FRunDepth == 0) {
+        FCloseRequested = true; // the load's progress display repaints; it ends first
+        event->ignore();
+        return;
+    }
     if (FRunDepth > 0) {
         FCloseRequested = true;
         event->ignore();
@@ -277,6 +336,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FCaptionFit != nullptr) {
+        Guarded([&] { FitToFont(); });
+    }
+}
+
+void TMainForm::FitToFont() {
+    FCaptionFit->fit();
+    Label1->adjustSize(); // the channel-count caption is sized to its text
 }
 
 // ---- Rates, splitter, buffer depth -------------------------------------------------------------
@@ -365,7 +436,19 @@ bool TMainForm::ShowRawDataTicked() const {
     return cbDisplayBuffer->isChecked();
 }
 void TMainForm::ShowCodeListing(const CodeListing& listing) {
-    SetCodePaneText(listing.text());
+    ShowListing(*CountDataMemo, listing);
+}
+
+void TMainForm::ShowConversionProgress(double done) {
+    if (!FConversionProgress) {
+        FProgressBar->setGeometry(PlayReportLabel->geometry());
+        FConversionProgress.emplace(*FProgressBar,
+                                    PlayReportLabel->text() + QStringLiteral(" %p%"));
+    }
+    FConversionProgress->show(done);
+    if (done >= 1.0) {
+        FConversionProgress.reset();
+    }
 }
 
 } // namespace arb

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/progress_display.h"
 #include "board/dac_functions.h"
 #include "output/playback_host.h"
 #include "table/row_store.h"
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,11 +23,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 
 namespace arb {
 
+class CaptionFit;
 class DockSplitter;
 class FilePane;
 class MessageBoxes;
@@ -110,6 +114,10 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Shows the window centred on its screen.
     void ShowCentred();
 
+    // A file or folder chosen outside the file pane (the command line, a drop on the window):
+    // the pane shows it, and a file is loaded as Load does.
+    void OpenPath(const QString& path);
+
     // State, for tests.
     const std::shared_ptr<const RowStore>& Rows() const { return FRows; }
     const std::vector<TChannelControl>& ChannelControls() const { return FChannelControls; }
@@ -132,17 +140,24 @@ class TMainForm : public QWidget, public PlaybackHost {
     void ClearCodePane() override;
     bool ShowRawDataTicked() const override;
     void ShowCodeListing(const CodeListing& listing) override;
+    void ShowConversionProgress(double done) override;
+
+    // The status line's bar for long loads and conversions, hidden while none runs.
+    QProgressBar* ProgressBar() const { return FProgressBar; }
 
   protected:
     // A close asked for while a playback runs ends its repetition; the window closes when the
     // outermost run has returned.
     void closeEvent(QCloseEvent* event) override;
+    // A new font refits the window, so every caption fits its box.
+    void changeEvent(QEvent* event) override;
 
   private:
     void BuildControls();
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
     void SendBufferDepth(const char* buttonName);
+    void FitToFont();
 
     // Runs a handler's body; an error leaving it is shown in a box and goes no further.
     template <class Body> void Guarded(Body&& body) noexcept;
@@ -150,6 +165,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     const DacFunctions& FBoard;
     MessageBoxes& FBoxes;
     FilePane* FFilePane = nullptr;
+    CaptionFit* FCaptionFit = nullptr;
 
     std::vector<TChannelControl> FChannelControls;
     double FSampleHz = 0;
@@ -157,7 +173,12 @@ class TMainForm : public QWidget, public PlaybackHost {
     std::shared_ptr<const RowStore> FRows;
 
     int FRunDepth = 0;
+    bool FLoading = false;
     bool FCloseRequested = false;
+    void CloseIfRequested(); // once no load or run is under way
+
+    QProgressBar* FProgressBar = nullptr;
+    std::optional<ProgressDisplay> FConversionProgress;
 };
 
 // The program's one window, set by the main block.

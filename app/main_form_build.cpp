@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 
+#include "app/caption_fit.h"
 #include "app/control_layout.h"
 #include "app/dock_splitter.h"
 #include "app/file_pane.h"
@@ -102,6 +103,7 @@ void TMainForm::BuildControls() {
     top->dock(MainPanel, Dock::Fill);
 
     MainDriveCombo = Make<QComboBox>(FileGroup, "MainDriveCombo", {8, 16, 169, 19}, 0);
+    MainDriveCombo->setProperty(kVariableTextProperty, true);
     MainDirList = Make<QListWidget>(FileGroup, "MainDirList", {8, 40, 169, 97}, 1);
     MainFileList = Make<QListWidget>(FileGroup, "MainFileList", {8, 144, 169, 268}, 2);
     MainFileList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -205,6 +207,8 @@ void TMainForm::BuildControls() {
     panelLayout->anchor(GroupBox2, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
     panelLayout->anchor(cbForever, AnchorRight | AnchorBottom);
     panelLayout->anchor(LoadButton, AnchorLeft | AnchorBottom);
+    // With the bottom row, so the debug display never grows over it.
+    panelLayout->anchor(cbPadRaw, AnchorLeft | AnchorBottom);
     panelLayout->anchor(PlayButton, AnchorRight | AnchorBottom);
     panelLayout->anchor(PlayReportLabel, AnchorRight | AnchorBottom);
 
@@ -241,6 +245,7 @@ void TMainForm::BuildControls() {
     FFilePane = new FilePane(MainDriveCombo, MainDirList, MainFileList, MainFileEdit, FBoxes, this);
     FFilePane->start();
     top->relayout();
+    FCaptionFit = new CaptionFit(this); // the design, before any font is fitted
 }
 
 } // namespace arb

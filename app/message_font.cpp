@@ -93,21 +93,26 @@ FontChoice AdoptMessageFont(const std::optional<MessageFontInfo>& system,
     return {face.empty() ? current.face : std::move(face), MessageFontPoints(system->lfHeight)};
 }
 
-std::optional<MessageFontInfo> QueryDesktopMessageFont() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return std::nullopt;
-    }
-    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+std::optional<MessageFontInfo> MessageFontOf(const QFont& desktop, int screenPixelsPerInch) {
+    constexpr int kDesignPixelsPerInch = 96;
     MessageFontInfo info;
-    info.faceName = general.family().toStdString();
-    if (general.pixelSize() > 0) {
-        info.lfHeight = -general.pixelSize();
-    } else if (general.pointSizeF() > 0) {
-        info.lfHeight = -qRound(general.pointSizeF() * ScreenPixelsPerInch() / 72.0);
+    info.faceName = desktop.family().toStdString();
+    if (desktop.pixelSize() > 0) {
+        info.lfHeight = -MulDiv(desktop.pixelSize(), kDesignPixelsPerInch, screenPixelsPerInch);
+    } else if (desktop.pointSizeF() > 0) {
+        info.lfHeight = -qRound(desktop.pointSizeF() * kDesignPixelsPerInch / 72.0);
     } else if (info.faceName.empty()) {
         return std::nullopt;
     }
     return info;
+}
+
+std::optional<MessageFontInfo> QueryDesktopMessageFont() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::nullopt;
+    }
+    return MessageFontOf(QFontDatabase::systemFont(QFontDatabase::GeneralFont),
+                         ScreenPixelsPerInch());
 }
 
 void UseMessageFont(QFont& font, const std::optional<MessageFontInfo>& system) {

@@ -42,6 +42,13 @@ inline int ControlPixelHeight(int points, int pixelsPerInch) {
     return MulDiv(points, pixelsPerInch, 72);
 }
 
+// A desktop font as the system message font: its face, and its height in pixels at 96 per inch,
+// the resolution that the size rule's factor assumes. So the window font comes out at the
+// desktop font's size in points, and the screen's resolution is applied once, when it is drawn.
+// `screenPixelsPerInch` converts a font sized in pixels. None when the font has neither a face
+// nor a size.
+std::optional<MessageFontInfo> MessageFontOf(const QFont& desktop, int screenPixelsPerInch);
+
 // What the desktop reports as its general font, standing for the system message font; none when
 // there is no application or the font has neither a face nor a size.
 std::optional<MessageFontInfo> QueryDesktopMessageFont();

@@ -2,7 +2,6 @@
 #include "app/text_pane.h"
 
 #include "app/large_text_view.h"
-#include "table/huge_pages.h"
 
 #include <QPlainTextEdit>
 #include <QStackedLayout>
@@ -33,7 +32,7 @@ bool TextPane::showsLargeText() const {
 
 void TextPane::setText(std::string&& text) {
     if (text.size() > largeTextBytes_) {
-        showLarge(std::move(text));
+        showLarge(std::make_shared<TextBlockLines>(std::move(text)));
     } else {
         showEditor(text);
     }
@@ -41,27 +40,39 @@ void TextPane::setText(std::string&& text) {
 
 void TextPane::setText(std::string_view text) {
     if (text.size() > largeTextBytes_) {
-        std::string copy;
-        copy.reserve(text.size());
-        AdviseHugePages(copy.data(), text.size());
-        copy.assign(text);
-        showLarge(std::move(copy));
+        showLarge(std::make_shared<TextBlockLines>(std::string(text)));
     } else {
         showEditor(text);
     }
+}
+
+void TextPane::setLines(std::shared_ptr<const TextLines> lines, std::size_t textBytes) {
+    if (textBytes > largeTextBytes_) {
+        showLarge(std::move(lines));
+        return;
+    }
+    std::string text;
+    text.reserve(textBytes);
+    std::string scratch;
+    for (std::size_t i = 0; i < lines->lineCount(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += lines->line(i, scratch);
+    }
+    showEditor(text);
 }
 
 void TextPane::showEditor(std::string_view text) {
     QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the editor wants LF alone
     editor_->setPlainText(shown);
-    large_->setText({}); // frees a large text shown before
+    large_->setLines(nullptr); // lets a large text shown before go
     stack_->setCurrentWidget(editor_);
     setFocusProxy(editor_);
 }
 
-void TextPane::showLarge(std::string&& text) {
-    large_->setText(std::move(text));
+void TextPane::showLarge(std::shared_ptr<const TextLines> lines) {
+    large_->setLines(std::move(lines));
     editor_->clear();
     stack_->setCurrentWidget(large_);
     setFocusProxy(large_);
@@ -70,9 +81,13 @@ void TextPane::showLarge(std::string&& text) {
 QString TextPane::toPlainText() const {
     if (!showsLargeText())
         return editor_->toPlainText();
-    const std::string_view text = large_->text();
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString shown;
+    for (std::size_t i = 0; i < large_->lineCount(); ++i) {
+        if (i > 0)
+            shown += QLatin1Char('\n');
+        const std::string_view line = large_->line(i);
+        shown += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    }
     return shown;
 }
 

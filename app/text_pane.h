@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/text_lines.h"
+
 #include <QWidget>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,9 +18,9 @@ namespace arb {
 class LargeTextView;
 
 // A debug text pane. Texts up to a threshold go into an editable QPlainTextEdit, as in any memo;
-// a larger text, which such an editor would take seconds and a gigabyte to lay out, goes by move
-// into a read-only LargeTextView that paints only the lines in sight. Either way the lines are
-// shown as given, with CR LF or LF line ends.
+// a larger text, which such an editor would take seconds and a gigabyte to lay out, goes into a
+// read-only LargeTextView that paints only the lines in sight, from the text's holder. Either way
+// the lines are shown as given, with CR LF or LF line ends.
 class TextPane : public QWidget {
     Q_OBJECT
 
@@ -28,6 +31,8 @@ class TextPane : public QWidget {
 
     void setText(std::string&& text);
     void setText(std::string_view text);
+    // Lines made on demand (a listing), of `textBytes` bytes as a text with CR LF line ends.
+    void setLines(std::shared_ptr<const TextLines> lines, std::size_t textBytes);
     // The text as shown, lines ended by LF (the editor's own form).
     QString toPlainText() const;
 
@@ -41,7 +46,7 @@ class TextPane : public QWidget {
 
   private:
     void showEditor(std::string_view text);
-    void showLarge(std::string&& text);
+    void showLarge(std::shared_ptr<const TextLines> lines);
 
     QStackedLayout* stack_ = nullptr;
     QPlainTextEdit* editor_ = nullptr;

@@ -110,6 +110,11 @@ BenchFile SmallFile() {
     return Generate("file_small_100000x2.tsv", 100000, 2);
 }
 
+BenchFile TableFile(std::size_t rows, std::size_t columns) {
+    return Generate("table_" + std::to_string(rows) + "x" + std::to_string(columns) + ".tsv", rows,
+                    columns);
+}
+
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();

@@ -24,6 +24,8 @@ struct BenchFile {
 // `folder` (default: $ARB_BENCH_DATA, else /tmp/arb-bench) and reused while their size matches.
 BenchFile BigFile();
 BenchFile SmallFile();
+// A file of `rows` x `columns` as above, generated once.
+BenchFile TableFile(std::size_t rows, std::size_t columns);
 
 // One measurement: the seconds of the timed work and the peak memory above the process's memory
 // when the work began.

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Converting: the loaded table into DAC codes and the hex listing (Play up to the first block),
-// against a floor measured in the same run: one read of the file, every field parsed and turned
-// into its code for the ±10 V range, with the listing written alongside.
+// Converting: the loaded table into DAC codes (Play up to the first block; the hex listing is
+// written only when shown), against a floor measured in the same run: one read of the file, every
+// field parsed and turned into its code for the ±10 V range, with the listing written alongside.
 
 #include "bench/bench_support.h"
-#include "bench/field_walk.h"
 #include "bench/first_block.h"
+#include "bench/read_parse_convert.h"
 #include "board/simulated_board.h"
 #include "output/playback_run.h"
 #include "output/sample_conversion.h"
-#include "output/volts_parser.h"
-#include "table/huge_pages.h"
 #include "table/table_loader.h"
-#include "table/text_utils.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 using namespace arb;
@@ -25,39 +20,6 @@ using namespace arb::bench;
 namespace {
 
 constexpr BoardRange kPlusMinus10 = 3;
-
-// Read, cut, parse, convert, list: the least a conversion of the file can do.
-std::size_t ReadParseConvert(const BenchFile& file) {
-    const std::string text = ReadFileToString(file.path);
-    // Fresh buffers on huge pages, as the conversion's own.
-    std::vector<std::uint16_t> codes;
-    codes.reserve((file.rows + 1) * file.columns);
-    AdviseHugePages(codes.data(), codes.capacity() * sizeof(std::uint16_t));
-    codes.resize(codes.capacity());
-    std::string listing;
-    listing.reserve((file.rows + 1) * (5 * file.columns + 2));
-    AdviseHugePages(listing.data(), listing.capacity());
-    static const char kHex[] = "0123456789ABCDEF";
-    std::uint16_t* code = codes.data();
-    std::size_t bad = 0;
-    ForEachField(
-        text,
-        [&](std::string_view field) {
-            long double volts = 0;
-            if (!ParseVolts(field, '.', volts))
-                ++bad; // the header
-            const double v =
-                static_cast<double>((static_cast<double>(volts / 10.0L) + 1.0L) / 2.0L);
-            const std::uint16_t c = ClampToWord(static_cast<double>(v * 65536.0L));
-            *code++ = c;
-            const char hex[5] = {kHex[c >> 12], kHex[(c >> 8) & 15], kHex[(c >> 4) & 15],
-                                 kHex[c & 15], ' '};
-            listing.append(hex, 5);
-        },
-        [&] { listing += "\r\n"; });
-    Keep(bad + listing.size());
-    return static_cast<std::size_t>(code - codes.data());
-}
 
 void BenchOne(const BenchFile& file, int runs) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
@@ -78,7 +40,7 @@ void BenchOne(const BenchFile& file, int runs) {
         const ConvertedTable codes =
             BuildSampleBuffer({table.rows, channels, kPlusMinus10, ranges, '.'});
         const double seconds = Now() - t;
-        Keep(codes.samples.size() + codes.listing.text().size());
+        Keep(codes.samples.size());
         return seconds;
     });
     PrintFigures("BuildSampleBuffer", convert);
@@ -94,7 +56,7 @@ void BenchOne(const BenchFile& file, int runs) {
 } // namespace
 
 int main() {
-    std::printf("== convert_bench: codes and listing (medians of runs in fresh processes) ==\n");
+    std::printf("== convert_bench: codes (medians of runs in fresh processes) ==\n");
     BenchOne(BigFile(), 5);
     BenchOne(SmallFile(), 9);
 }

@@ -24,7 +24,7 @@ class QuietHost : public PlaybackHost {
     void ShowWarning(const std::string&, const std::string&) override {}
     void ClearCodePane() override {}
     bool ShowRawDataTicked() const override { return true; }
-    void ShowCodeListing(const CodeListing& listing) override { Keep(listing.text().size()); }
+    void ShowCodeListing(const CodeListing& listing) override { Keep(listing.textBytes()); }
 };
 
 // Play's data work up to the first block: loads `file` untimed, then times one run of every

@@ -50,24 +50,9 @@ void BenchOne(const BenchFile& file, int runs) {
     });
     PrintFigures("LoadTable", load);
 
-    // What the window does with "Show File Data" ticked: the listing is made and kept.
-    const Figures listed = Repeat(runs, [&] {
-        std::string kept;
-        const double t = Now();
-        const LoadedTable table =
-            LoadTable(file.path, [&](std::string&& listing) { kept = std::move(listing); });
-        const double seconds = Now() - t;
-        Keep(table.rows.size() + kept.size());
-        return seconds;
-    });
-    PrintFigures("LoadTable with the file listing kept", listed);
-
     const double mb = file.bytes / 1e6;
     PrintVerdict("LoadTable time / floor", load.seconds.median / floor.seconds.median, 2.0);
     PrintVerdict("LoadTable peak memory / file size", load.peakMB.median / mb, 2.0);
-    // The listing is the window's debug pane, not the loader's data work: shown, not judged.
-    std::printf("  with the listing kept: %.2fx the floor's time, %.2fx the file's size\n",
-                listed.seconds.median / floor.seconds.median, listed.peakMB.median / mb);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The window: Load of file A, then Play (Repeat unticked), through TMainForm on the simulated board
 // with its default ticks ("Show File Data") and with "Show Raw Data" ticked too, each until the
 // window is idle and its panes painted; then scrolling the panes to the middle and the end. Against
-// the data work alone (LoadTable keeping the listing; RunPlayback), measured in the same run.
+// the data work alone (LoadTable; RunPlayback), measured in the same run.
 
 #include "app/large_text_view.h"
 #include "app/text_pane.h"
@@ -67,13 +67,11 @@ void BenchWindow(const BenchFile& file, int runs) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
                 file.bytes / 1e6);
     const Figures loadWork = Repeat(runs, [&] {
-        std::string kept;
         const double t = Now();
-        const LoadedTable table =
-            LoadTable(file.path, [&](std::string&& listing) { kept = std::move(listing); });
+        const LoadedTable table = LoadTable(file.path);
         return Now() - t;
     });
-    PrintFigures("data work: LoadTable keeping the listing", loadWork);
+    PrintFigures("data work: LoadTable", loadWork);
     const Figures playWork = Repeat(runs, [&] { return TimeFirstBlock(file, 1000); });
     PrintFigures("data work: RunPlayback (one block)", playWork);
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -241,16 +242,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // Every held code is the one just before it in its channel, so the listing is exact where
     // the codes are; after a close code compare it with the codes actually stored.
+    const arb::CodeListing codeListing(std::make_shared<const arb::TSampleBuffer>(samples), n);
     std::string stored;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < n; ++c)
             stored += Hex(samples[r * n + c]);
-        FUZZ_CHECK(result->listing.line(r) ==
-                   std::string_view(stored).substr(stored.size() - 5 * n));
+        FUZZ_CHECK(codeListing.line(r) == std::string_view(stored).substr(stored.size() - 5 * n));
         stored += "\r\n";
     }
-    FUZZ_CHECK(result->listing.lineCount() == rows.size());
-    FUZZ_CHECK(result->listing.text() == stored);
+    FUZZ_CHECK(codeListing.lineCount() == rows.size());
+    FUZZ_CHECK(codeListing.text() == stored);
     if (std::find(exact.begin(), exact.end(), false) == exact.end())
         FUZZ_CHECK(stored == listing);
     return 0;

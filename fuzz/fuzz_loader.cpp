@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The loader on raw bytes, against a plain reading of its rules: one string per line and per
 // field, columns cleaned from the last to the first. The table, the column count, the debug
-// listing and the reason of a failed load must all agree.
+// listing (of a table or of a failed load) and the reason of a failed load must all agree.
 
 #include "fuzz_check.h"
+#include "table/file_listing.h"
 #include "table/numeric_code.h"
 #include "table/table_loader.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,11 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Expected expected = ReferenceLoad(bytes);
 
+    // A failed load hands over its listing; a table's listing is made from its rows.
     std::optional<std::string> listing;
     try {
-        const arb::LoadedTable table = arb::LoadTableFromText(
+        arb::LoadedTable table = arb::LoadTableFromText(
             std::string(bytes), "fuzz.tsv", [&](std::string&& text) { listing = std::move(text); });
         FUZZ_CHECK(!expected.failure);
+        FUZZ_CHECK(!listing);
+        const auto rows = std::make_shared<const arb::RowStore>(table.rows);
+        const arb::FileListing fileListing(rows, std::move(table.changedLines));
+        FUZZ_CHECK(fileListing.textBytes() == expected.listing.size());
+        listing = fileListing.text();
         FUZZ_CHECK(table.columnCount == expected.columnCount);
         FUZZ_CHECK(table.rows.size() == expected.rows.size());
         std::vector<std::string_view> fields;

@@ -21,6 +21,8 @@ class PlaybackHost {
     virtual void ClearCodePane() = 0;
     virtual bool ShowRawDataTicked() const = 0;
     virtual void ShowCodeListing(const CodeListing& listing) = 0;
+    // How far the conversion has come (0 to 1), told now and then while it runs.
+    virtual void ShowConversionProgress(double) {}
 };
 
 } // namespace arb

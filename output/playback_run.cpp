@@ -7,6 +7,7 @@
 #include "send_block.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -84,12 +85,15 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     const std::size_t rowCount = settings.rows.size();
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
-    const ConvertedTable table =
+    // Shared with the code pane, which lists the codes from this buffer when it shows them.
+    const auto codes = std::make_shared<const TSampleBuffer>(
         ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
-                                   settings.channelRanges, settings.decimalSeparator},
-                                  host);
+                                   settings.channelRanges, settings.decimalSeparator,
+                                   [&host](double done) { host.ShowConversionProgress(done); }},
+                                  host)
+            .samples);
     if (host.ShowRawDataTicked())
-        host.ShowCodeListing(table.listing);
+        host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
     // A table shorter than one block goes out as one shorter block of all its rows; an empty
@@ -98,7 +102,7 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         std::min(rowCount, kScansPerBlock) * static_cast<std::size_t>(channels);
     std::uint32_t lastResult = 0;
     if (blockSamples != 0)
-        lastResult = StreamBlocks(board, sampleHz, table.samples, blockSamples, host);
+        lastResult = StreamBlocks(board, sampleHz, *codes, blockSamples, host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

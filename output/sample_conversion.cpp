@@ -4,7 +4,6 @@
 #include "volts_parser.h"
 
 #include "table/extended_precision.h"
-#include "table/huge_pages.h"
 
 #include <array>
 #include <cfloat>
@@ -21,21 +20,6 @@ constexpr int kMaxChannels = 16;
 // A long double at or beyond this magnitude rounds to infinity when stored as a double.
 const long double kDoubleOverflowLimit =
     static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG - 1);
-
-// Two hex digits per byte value, so a code is written with two look-ups.
-constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
-    constexpr char digits[] = "0123456789ABCDEF";
-    std::array<std::array<char, 2>, 256> pairs{};
-    for (std::size_t v = 0; v < 256; ++v)
-        pairs[v] = {digits[v >> 4], digits[v & 15]};
-    return pairs;
-}();
-
-void WriteCode(char* out, std::uint16_t code) {
-    std::memcpy(out, kHexPairs[code >> 8].data(), 2);
-    std::memcpy(out + 2, kHexPairs[code & 0xFF].data(), 2);
-    out[4] = ' ';
-}
 
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowOverflow() {
     throw ConversionError("Floating point overflow");
@@ -85,12 +69,6 @@ inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange
 
 } // namespace
 
-std::string_view CodeListing::line(std::size_t row) const {
-    if (row >= lines_)
-        throw std::out_of_range("CodeListing::line: no such row");
-    return std::string_view(text_).substr(row * lineLength_, lineLength_ - 2);
-}
-
 std::uint16_t ClampToWord(double m) {
     if (!(m > 0.0)) // also catches NaN
         return 0;
@@ -99,7 +77,7 @@ std::uint16_t ClampToWord(double m) {
     return static_cast<std::uint16_t>(std::rint(m)); // default mode: halves go to even
 }
 
-// Fills the buffer and the listing in one pass over the rows.
+// Fills the buffer in one pass over the rows.
 class SampleConverter {
   public:
     static ConvertedTable Convert(const ConversionInput& input) {
@@ -120,32 +98,23 @@ class SampleConverter {
         }
 
         ConvertedTable result;
-        // Both big buffers are backed by huge pages before they are first written.
-        result.samples.reserve(rowCount * channels);
-        AdviseHugePages(result.samples.data(), rowCount * channels * sizeof(std::uint16_t));
         result.samples.resize(rowCount * channels);
-        CodeListing& listing = result.listing;
-        listing.lineLength_ = 5 * channels + 2;
-        listing.text_.reserve(rowCount * listing.lineLength_);
-        AdviseHugePages(listing.text_.data(), listing.text_.capacity());
-        listing.lines_ = rowCount;
 
         std::vector<std::string_view> fields;
         std::uint16_t* sample = result.samples.data();
-        char line[5 * kMaxChannels + 2];
         for (std::size_t r = 0; r < rowCount; ++r) {
+            if (r % kRowsPerProgressReport == 0 && input.progress)
+                input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
             input.rows.fieldsOf(r, fields);
             const std::size_t fieldCount = fields.size();
             for (std::size_t c = 0; c < channels; ++c) {
                 if (c < fieldCount && !fields[c].empty())
                     held[c] = ConvertCell(fields[c], ranges[c], input.decimalSeparator);
                 *sample++ = held[c];
-                WriteCode(line + 5 * c, held[c]);
             }
-            line[5 * channels] = '\r';
-            line[5 * channels + 1] = '\n';
-            listing.text_.append(line, listing.lineLength_);
         }
+        if (input.progress)
+            input.progress(1.0);
         return result;
     }
 };

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The table's system calls on Linux and other POSIX systems.
 
-#include "huge_pages.h"
 #include "platform.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace arb {
-
-namespace platform {
+namespace arb::platform {
 
 namespace {
 
@@ -69,22 +65,4 @@ std::size_t InputFile::read(char* into, std::size_t count) {
     }
 }
 
-} // namespace platform
-
-void AdviseHugePages(const void* data, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    if (bytes < 2 * kHugePage)
-        return; // at most one whole huge page inside: not worth a system call
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-} // namespace arb
+} // namespace arb::platform

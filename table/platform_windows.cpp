@@ -3,16 +3,13 @@
 // (dropping CRs and stopping at byte 26), give 32-bit sizes, refuse a folder path ending in a
 // separator and take names in the ANSI code page; the Win32 calls do none of that.
 
-#include "huge_pages.h"
 #include "platform.h"
 
 #include "platform/windows_text.h"
 
 #include <algorithm>
 
-namespace arb {
-
-namespace platform {
+namespace arb::platform {
 
 namespace {
 
@@ -94,9 +91,4 @@ std::size_t InputFile::read(char* into, std::size_t count) {
     return got;
 }
 
-} // namespace platform
-
-// Huge pages need a privilege that ordinary users lack on Windows: no advice there.
-void AdviseHugePages(const void*, std::size_t) {}
-
-} // namespace arb
+} // namespace arb::platform

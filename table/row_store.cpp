@@ -29,6 +29,12 @@ void RowStore::fieldsOf(std::size_t row, std::vector<std::string_view>& out) con
     out.push_back(text.substr(from));
 }
 
+std::string_view RowStore::rowText(std::size_t row) const {
+    if (row >= size())
+        throw std::out_of_range("RowStore::rowText: no such row");
+    return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row]);
+}
+
 std::string RowStore::joinedRow(std::size_t row) const {
     std::vector<std::string_view> fields;
     fieldsOf(row, fields);

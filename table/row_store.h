@@ -25,6 +25,12 @@ class RowStore {
     // The row as the joined text of its fields: every field followed by CR LF.
     std::string joinedRow(std::size_t row) const;
 
+    // The row's fields as stored, joined by TAB: for a row that cleaning left as it was, the
+    // file's line itself.
+    std::string_view rowText(std::size_t row) const;
+    // The bytes of all rows' texts together.
+    std::size_t textBytes() const { return start_.empty() ? 0 : start_.back(); }
+
     // Bytes of memory the store holds (buffer and index), for the memory budget.
     std::size_t memoryBytes() const;
 

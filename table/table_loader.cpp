@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "table_loader.h"
 
-#include "huge_pages.h"
 #include "line_cut.h"
 #include "numeric_code.h"
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -55,21 +55,6 @@ LoadFailure ToLoadFailure(FileReadFailure failure) {
     return LoadFailure::Unreadable;
 }
 
-// The debug listing: every line of the text followed by CR LF.
-std::string JoinedLines(std::string_view text) {
-    std::size_t size = 0;
-    for (LineWalker lines(text); !lines.done();)
-        size += lines.next().size() + 2;
-    std::string listing;
-    listing.reserve(size);
-    AdviseHugePages(listing.data(), listing.capacity());
-    for (LineWalker lines(text); !lines.done();) {
-        listing += lines.next();
-        listing += "\r\n";
-    }
-    return listing;
-}
-
 // Cleans the text of a file in place and records where each row lies. Rows are cut at CR LF, CR
 // or LF and fields at TAB; in each column the non-empty cells above its first number are blanked,
 // and columns without any number are dropped. Cleaning only shortens rows, so each row is written
@@ -78,8 +63,10 @@ std::string JoinedLines(std::string_view text) {
 // every row after the first row of numbers is merely moved into place.
 class TableCleaner {
   public:
-    TableCleaner(std::string& text, std::size_t textEnd, const std::string& path)
-        : buf_(text.data()), end_(textEnd), path_(path), lines_(std::string_view(buf_, end_)) {
+    TableCleaner(std::string& text, std::size_t textEnd, const std::string& path,
+                 const ProgressSink& progress)
+        : buf_(text.data()), end_(textEnd), path_(path), progress_(progress),
+          lines_(std::string_view(buf_, end_)) {
         // Sized once from the first lines' length: growing the index by doubling would write
         // fresh memory twice, and that first touch costs more than cutting a short line.
         const std::size_t rows = estimatedRows();
@@ -94,6 +81,8 @@ class TableCleaner {
             start_.push_back(static_cast<std::uint32_t>(write));
             const std::string_view line = lines_.next();
             const std::size_t read = static_cast<std::size_t>(line.data() - buf_);
+            if (row % kRowsPerProgressReport == 0 && progress_)
+                progress_(static_cast<double>(read) / static_cast<double>(end_));
             const std::size_t lineEnd = read + line.size();
             const std::size_t tabs =
                 static_cast<std::size_t>(std::count(buf_ + read, buf_ + lineEnd, '\t'));
@@ -103,17 +92,48 @@ class TableCleaner {
                     std::memmove(buf_ + write, buf_ + read, lineEnd - read);
                 write += lineEnd - read;
             } else {
+                // Kept before cleaning, and forgotten again if the row comes out unchanged: the
+                // file listing shows the line as read.
+                originals_.add(row, line);
+                const std::size_t rowStart = write;
                 write = cleanRow(row, read, lineEnd, write);
+                if (std::string_view(buf_ + rowStart, write - rowStart) ==
+                    originals_.text(originals_.size() - 1))
+                    originals_.dropLast();
             }
             fieldCount_.push_back(static_cast<std::uint32_t>(fields));
         }
         start_.push_back(static_cast<std::uint32_t>(write));
-        return unresolved_ == 0 ? write : dropColumnsWithoutNumber();
+        const std::size_t cleaned = unresolved_ == 0 ? write : dropColumnsWithoutNumber();
+        if (progress_)
+            progress_(1.0);
+        return cleaned;
     }
 
     std::size_t columnCount() const { return firstNumberRow_.size() - unresolved_; }
     std::vector<std::uint32_t> takeStart() { return std::move(start_); }
     std::vector<std::uint32_t> takeFieldCount() { return std::move(fieldCount_); }
+    OriginalLines takeOriginals() { return std::move(originals_); }
+
+    // After clean() failed: the listing of the lines as read, from the rows cleaned so far (or
+    // their lines as read where cleaning changed them), the row that failed, whose line was kept
+    // before it was touched, and the lines not reached.
+    std::string listingAfterFailure() {
+        std::string listing;
+        const std::size_t failedRow = start_.size() - 1;
+        for (std::size_t row = 0; row <= failedRow; ++row) {
+            if (const std::optional<std::string_view> original = originals_.find(row))
+                listing += *original;
+            else if (row < failedRow)
+                listing.append(buf_ + start_[row], start_[row + 1] - start_[row]);
+            listing += "\r\n";
+        }
+        while (!lines_.done()) {
+            listing += lines_.next();
+            listing += "\r\n";
+        }
+        return listing;
+    }
 
   private:
     // The row count the text would have if every line were as long as its first ones, plus a
@@ -181,9 +201,17 @@ class TableCleaner {
     // Second pass, only for files with columns that never held a number: removes their fields
     // from every row, moving the rows together.
     std::size_t dropColumnsWithoutNumber() {
+        const std::size_t firstDropped = static_cast<std::size_t>(
+            std::find(firstNumberRow_.begin(), firstNumberRow_.end(), kNoNumber) -
+            firstNumberRow_.begin());
+        OriginalLines originals; // every row with a field to drop changes
         std::size_t write = 0;
         for (std::size_t row = 0; row < fieldCount_.size(); ++row) {
             const std::size_t from = start_[row], to = start_[row + 1];
+            if (const std::optional<std::string_view> original = originals_.find(row))
+                originals.add(row, *original);
+            else if (fieldCount_[row] > firstDropped)
+                originals.add(row, std::string_view(buf_ + from, to - from));
             start_[row] = static_cast<std::uint32_t>(write);
             std::uint32_t kept = 0;
             for (std::size_t column = 0, field = from;; ++column) {
@@ -203,21 +231,25 @@ class TableCleaner {
             fieldCount_[row] = kept;
         }
         start_.back() = static_cast<std::uint32_t>(write);
+        originals_ = std::move(originals);
         return write;
     }
 
     char* buf_;
     std::size_t end_;
     const std::string& path_;
+    const ProgressSink& progress_;
     std::vector<std::uint32_t> firstNumberRow_; // per column; kNoNumber while none was found
     std::size_t unresolved_ = 0;                // columns still without a number
     LineWalker lines_; // the rows still to clean; rows already cleaned lie before them
     std::vector<std::uint32_t> start_, fieldCount_;
+    OriginalLines originals_; // lines as read of the rows cleaning changed
 };
 
 } // namespace
 
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing) {
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
+                      const ProgressSink& progress) {
     std::string text;
     try {
         text = ReadFileToString(path);
@@ -226,11 +258,12 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing)
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, "there is not enough memory to hold it.");
     }
-    return LoadTableFromText(std::move(text), path, onListing);
+    return LoadTableFromText(std::move(text), path, onFailedListing, progress);
 }
 
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
-                              const FileListingSink& onListing) {
+                              const FileListingSink& onFailedListing,
+                              const ProgressSink& progress) {
     // The row store's 32-bit offsets hold no more than a file below 2 GiB gives.
     if (text.size() >= kMaxTableFileBytes)
         Fail(LoadFailure::TooLarge, path,
@@ -242,20 +275,28 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
         if (text.find('\t') == std::string::npos)
             std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(textEnd), ',',
                          '\t');
-        if (onListing)
-            onListing(JoinedLines(std::string_view(text.data(), textEnd)));
-        if (textEnd == 0)
+        if (textEnd == 0) {
+            if (onFailedListing)
+                onFailedListing(std::string());
             Fail(LoadFailure::Empty, path,
                  "the file holds no line (it is empty or begins with a zero byte).");
+        }
 
-        TableCleaner cleaner(text, textEnd, path);
-        text.resize(cleaner.clean());
+        TableCleaner cleaner(text, textEnd, path, progress);
+        try {
+            text.resize(cleaner.clean());
+        } catch (const LoadError&) {
+            if (onFailedListing)
+                onFailedListing(cleaner.listingAfterFailure());
+            throw;
+        }
         // Zero bytes after the text, or dropped columns, can leave most of the read buffer
         // unused; the table keeps only what it holds.
         if (text.capacity() - text.size() > text.size())
             text.shrink_to_fit();
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
+        table.changedLines = cleaner.takeOriginals();
         table.rows =
             RowStoreBuilder::Adopt(std::move(text), cleaner.takeStart(), cleaner.takeFieldCount());
         return table;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "original_lines.h"
+#include "progress.h"
 #include "row_store.h"
 #include "text_utils.h"
 
@@ -38,20 +40,25 @@ inline constexpr std::uint64_t kMaxTableFileBytes = kMaxReadFileBytes;
 struct LoadedTable {
     RowStore rows;
     std::size_t columnCount = 0; // columns that survived cleaning; handed to SetChannelCount
+    // With `rows`, the file listing (FileListing): the lines as read of the rows cleaning changed.
+    OriginalLines changedLines;
 };
 
-// Receives the file's lines joined by JoinLines (after the comma replacement, up to any byte 0),
-// before the table is cleaned: the debug pane's text.
+// Receives the file's lines joined by JoinLines (after the comma replacement, up to any byte 0)
+// when a load fails after the lines were cut: the debug pane's text for a failed load.
 using FileListingSink = std::function<void(std::string&& listing)>;
 
 // Reads the file at `path`, cuts it into rows and fields (TAB, or comma when the file holds no
 // TAB), blanks non-numeric cells above each column's first number and drops columns without a
-// number. Throws LoadError saying why, its text a sentence naming the file and the reason.
-// `onListing`, when set, is called once the lines are cut, also when the load then fails.
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onListing = {});
+// number. Throws LoadError saying why, its text a sentence naming the file and the reason;
+// `onFailedListing`, when set, is then called first if the lines had been cut. `progress`, when
+// set, is told how far the cleaning has come.
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing = {},
+                      const ProgressSink& progress = {});
 
 // The same for the bytes of a file already in memory; `path` only names the file in messages.
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
-                              const FileListingSink& onListing = {});
+                              const FileListingSink& onFailedListing = {},
+                              const ProgressSink& progress = {});
 
 } // namespace arb

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text_utils.h"
 
-#include "huge_pages.h"
 #include "line_cut.h"
 #include "platform.h"
 
@@ -52,8 +51,6 @@ std::string ReadFileToString(const std::string& fileName) {
     std::string bytes;
     try {
         const auto size = static_cast<std::size_t>(facts.size);
-        bytes.reserve(size);
-        AdviseHugePages(bytes.data(), size);
         bytes.resize(size);
     } catch (const std::length_error&) {
         throw std::bad_alloc();

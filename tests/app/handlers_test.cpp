@@ -13,6 +13,15 @@
 using arb::test::BoardOp;
 using arb::test::WindowFixture;
 
+namespace {
+
+// A click on a radio button's mark, where a user clicks; the box may be wider than its caption.
+void ClickCaption(QAbstractButton* radio) {
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+}
+
+} // namespace
+
 class HandlersTest : public QObject {
     Q_OBJECT
 
@@ -34,7 +43,7 @@ void HandlersTest::presetsSetTheRateSliderAndLabel() {
     for (const Case& c :
          {Case{4, 2000, "2000 Hz"}, Case{1, 1024, "1024 Hz"}, Case{2, 4096, "4096 Hz"},
           Case{0, 512, "512 Hz"}, Case{3, 1000, "1000 Hz"}}) {
-        QTest::mouseClick(form.HzGroup->button(c.item), Qt::LeftButton);
+        ClickCaption(form.HzGroup->button(c.item));
         QCOMPARE(form.SampleHz(), c.hz);
         QCOMPARE(form.tbHz->value(), qRound(c.hz));
         QCOMPARE(form.lblHz->text(), QString::fromLatin1(c.label));
@@ -42,7 +51,7 @@ void HandlersTest::presetsSetTheRateSliderAndLabel() {
 
     // Clicking the selected preset again changes nothing, also after the slider has moved.
     form.tbHz->setValue(3000);
-    QTest::mouseClick(form.HzGroup->button(3), Qt::LeftButton);
+    ClickCaption(form.HzGroup->button(3));
     QCOMPARE(form.SampleHz(), 3000.0);
     QCOMPARE(form.tbHz->value(), 3000);
     QCOMPARE(form.lblHz->text(), QStringLiteral("3000 Hz"));

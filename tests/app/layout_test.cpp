@@ -67,6 +67,7 @@ class LayoutTest : public QObject {
 
 void LayoutTest::widerAndTallerWindowStretchesTheAnchoredControls() {
     WindowFixture fx;
+    arb::test::UseDesignSizedFont(fx.form.get());
     fx.form->resize(738 + 100, 440 + 60);
     QCoreApplication::processEvents();
     CheckBounds(*fx.form, {
@@ -87,7 +88,7 @@ void LayoutTest::widerAndTallerWindowStretchesTheAnchoredControls() {
                               {"cbForever", {473, 449, 169, 17}},
                               {"LoadButton", {8, 471, 75, 25}},
                               {"PlayButton", {473, 471, 169, 25}},
-                              {"cbPadRaw", {96, 416, 97, 17}},
+                              {"cbPadRaw", {96, 476, 97, 17}},
                               {"PlayReportLabel", {276, 479, 190, 17}},
                               {"Panel1", {2, 15, 454, 18}},
                               {"CountDataMemo", {2, 33, 103, 269}},
@@ -108,6 +109,7 @@ void LayoutTest::widerAndTallerWindowStretchesTheAnchoredControls() {
 
 void LayoutTest::fileSplitterResizesTheFilePaneLive() {
     WindowFixture fx;
+    arb::test::UseDesignSizedFont(fx.form.get());
     arb::TMainForm& form = *fx.form;
     int widthWhileDragging = 0;
     Drag(form.FileSplitter, 50, [&] { widthWhileDragging = form.FileGroup->width(); });
@@ -132,6 +134,7 @@ void LayoutTest::fileSplitterResizesTheFilePaneLive() {
 
 void LayoutTest::splitter1ResizesOnReleaseAndSnapsShut() {
     WindowFixture fx;
+    arb::test::UseDesignSizedFont(fx.form.get());
     arb::TMainForm& form = *fx.form;
     int memoWhileDragging = 0;
     bool lineShown = false;

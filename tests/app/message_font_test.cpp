@@ -26,6 +26,7 @@ class MessageFontTest : public QObject {
     void heightsFollowTheMessageFont();
     void faceNamesAndFallback();
     void mulDivRoundsLikeTheSystemCall();
+    void theDesktopSizeIsKeptOnAnyScreen();
     void theWindowAdoptsTheFontButThePanesKeepTheirs();
 };
 
@@ -75,6 +76,36 @@ void MessageFontTest::mulDivRoundsLikeTheSystemCall() {
     QCOMPARE(arb::MulDiv(-3, 1, 2), -2);
     QCOMPARE(arb::MulDiv(5, 7, 0), -1);       // no divisor
     QCOMPARE(arb::MulDiv(1 << 30, 8, 1), -1); // does not fit
+}
+
+void MessageFontTest::theDesktopSizeIsKeptOnAnyScreen() {
+    // The screen's resolution is applied once, when the font is drawn: the window font keeps the
+    // desktop font's size in points, whatever the screen.
+    struct Case {
+        double points; // 0: sized in pixels
+        int pixels;
+        int pixelsPerInch;
+        int windowPoints;
+    };
+    const Case cases[] = {
+        {9, 0, 96, 9},     {11, 0, 96, 11}, {12, 0, 96, 12},  {11, 0, 144, 11}, {9, 0, 192, 9},
+        {10.5, 0, 96, 10}, {0, 15, 96, 11}, {0, 22, 144, 11}, {0, 24, 192, 9},
+    };
+    for (const Case& c : cases) {
+        QFont desktop(QStringLiteral("DejaVu Sans"));
+        if (c.points > 0) {
+            desktop.setPointSizeF(c.points);
+        } else {
+            desktop.setPixelSize(c.pixels);
+        }
+        QFont window(QStringLiteral("MS Sans Serif"), 8);
+        arb::UseMessageFont(window, arb::MessageFontOf(desktop, c.pixelsPerInch));
+        const QByteArray what = QByteArray::number(c.points) + " pt, " +
+                                QByteArray::number(c.pixels) + " px at " +
+                                QByteArray::number(c.pixelsPerInch) + " dpi";
+        QVERIFY2(window.pointSize() == c.windowPoints, what);
+        QVERIFY2(window.family() == QStringLiteral("DejaVu Sans"), what);
+    }
 }
 
 void MessageFontTest::theWindowAdoptsTheFontButThePanesKeepTheirs() {

@@ -141,6 +141,7 @@ void StartupTest::everyControlStartsAsDesigned() {
         {"FileDataMemo", "arb::TextPane", "Memo2", false, true, -1, {110, 33, 246, 209}},
     };
     QCOMPARE(fx.form->windowTitle(), QStringLiteral("ARB Demo"));
+    arb::test::UseDesignSizedFont(fx.form.get());
     QCOMPARE(fx.form->size(), QSize(738, 440));
     for (const ControlCase& c : cases) {
         auto* w = fx.form->findChild<QWidget*>(QString::fromLatin1(c.name));

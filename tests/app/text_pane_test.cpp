@@ -64,7 +64,8 @@ void TextPaneTest::smallTextsStayEditable() {
     QVERIFY(pane.showsLargeText());
     pane.setText(std::string_view("Memo1"));
     QVERIFY(!pane.showsLargeText());
-    QVERIFY(pane.largeView()->text().empty()); // the large text is let go
+    QCOMPARE(pane.largeView()->lineCount(), std::size_t{1}); // the large text is let go
+    QVERIFY(pane.largeView()->line(0).empty());
     QVERIFY(!pane.editor()->isReadOnly());
     QCOMPARE(pane.focusProxy(), pane.editor());
 
@@ -105,9 +106,10 @@ void TextPaneTest::aLargeTextIsTakenWithoutCopying() {
     const std::size_t size = text.size();
     pane.setText(std::move(text));
     QVERIFY(pane.showsLargeText());
-    QCOMPARE(pane.largeView()->text().data(), bytes); // the same buffer: no copy, no line list
-    QCOMPARE(pane.largeView()->text().size(), size);
+    QCOMPARE(pane.largeView()->line(0).data(), bytes); // the same buffer: no copy, no line list
     QCOMPARE(pane.largeView()->lineCount(), std::size_t{200000});
+    const std::string_view last = pane.largeView()->line(199999);
+    QCOMPARE(last.data() + last.size(), bytes + size);
     QVERIFY(pane.editor()->toPlainText().isEmpty());
 }
 

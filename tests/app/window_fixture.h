@@ -122,6 +122,12 @@ class WindowFixture {
     std::unique_ptr<TMainForm> form; // destroyed first
 };
 
+// A font small enough for every caption to fit the window's designed boxes, so the window keeps
+// the designed bounds; at a larger font it grows to fit its captions.
+inline void UseDesignSizedFont(QWidget* form) {
+    form->setFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+}
+
 // A table of `rows` lines, each with the given cells joined by TAB.
 inline QByteArray RepeatedRows(int rows, const QByteArray& line) {
     QByteArray text;

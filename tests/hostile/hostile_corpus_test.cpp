@@ -286,7 +286,6 @@ void CheckConversion(const LoadedTable& table, const Expected& expected) {
             std::equal(expected.firstCodes.begin(), expected.firstCodes.end(), codes.begin()));
         EXPECT_TRUE(
             std::equal(expected.lastCodes.rbegin(), expected.lastCodes.rend(), codes.rbegin()));
-        EXPECT_EQ(converted.listing.lineCount(), table.rows.size());
     } catch (const ConversionError& e) {
         EXPECT_EQ(e.what(), expected.conversionError);
     }

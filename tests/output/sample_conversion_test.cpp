@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace arb {
@@ -94,29 +95,35 @@ TEST(SampleConversion, ColumnsBeyondTheChannelsAreNeverRead) {
     EXPECT_EQ(Convert(rows, 2, k0To5, {k0To5, k0To5, k0To5}), (TSampleBuffer{0x3333, 0x8000}));
 }
 
+// The listing is written from the codes when it is shown.
+CodeListing ListingOf(const RowStore& rows, int channels, const std::vector<BoardRange>& ranges) {
+    return CodeListing(
+        std::make_shared<const TSampleBuffer>(Convert(rows, channels, kPlusMinus10, ranges)),
+        static_cast<std::size_t>(channels));
+}
+
 TEST(SampleConversion, ListsEveryCodeAsFourHexDigitsAndABlank) {
     const RowStore rows = RowsFromText("2.5\t1\n"
                                        "\t-5\n");
-    const ConvertedTable table = Build(rows, 3, kPlusMinus10, {k0To5, k0To5});
-    ASSERT_EQ(table.listing.lineCount(), 2u);
-    EXPECT_EQ(table.listing.line(0), "8000 3333 8000 ");
-    EXPECT_EQ(table.listing.line(1), "8000 0000 8000 ");
-    EXPECT_EQ(table.listing.text(), "8000 3333 8000 \r\n8000 0000 8000 \r\n");
-    EXPECT_THROW(table.listing.line(2), std::out_of_range);
+    const CodeListing listing = ListingOf(rows, 3, {k0To5, k0To5});
+    ASSERT_EQ(listing.lineCount(), 2u);
+    EXPECT_EQ(listing.line(0), "8000 3333 8000 ");
+    EXPECT_EQ(listing.line(1), "8000 0000 8000 ");
+    EXPECT_EQ(listing.text(), "8000 3333 8000 \r\n8000 0000 8000 \r\n");
+    EXPECT_EQ(listing.textBytes(), listing.text().size());
+    EXPECT_THROW(listing.line(2), std::out_of_range);
 }
 
 TEST(SampleConversion, ListingUsesUpperCaseDigits) {
     const RowStore rows = RowsFromText("1\t1\n");
-    const ConvertedTable table = Build(rows, 2, kPlusMinus10, {kPlusMinus5, kPlusMinus10});
-    EXPECT_EQ(table.listing.text(), "999A 8CCD \r\n");
+    EXPECT_EQ(ListingOf(rows, 2, {kPlusMinus5, kPlusMinus10}).text(), "999A 8CCD \r\n");
 }
 
 TEST(SampleConversion, EmptyTableGivesNoCodes) {
     const RowStore rows;
     const ConvertedTable table = Build(rows, 16, kPlusMinus10, {});
     EXPECT_TRUE(table.samples.empty());
-    EXPECT_EQ(table.listing.lineCount(), 0u);
-    EXPECT_EQ(table.listing.text(), "");
+    EXPECT_EQ(ListingOf(rows, 16, {}).text(), "");
 }
 
 TEST(SampleConversion, ReadsCellsWithTheLocaleSeparator) {

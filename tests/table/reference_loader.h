@@ -21,12 +21,23 @@ struct ReferenceTable {
     std::size_t columnCount = 0;
 };
 
-// Throws FloatingPointOverflow like NumericCode.
-inline ReferenceTable ReferenceLoad(std::string text) {
+// The file's lines after the comma replacement.
+inline std::vector<std::string> ReferenceLines(std::string text) {
     if (FindCharFrom('\t', text, 1) == 0)
         text = ReplaceChar(text, ',', '\t');
     std::vector<std::string> lines;
     SplitLines(text, lines);
+    return lines;
+}
+
+// The debug listing: JoinLines of those lines.
+inline std::string ReferenceListing(const std::string& text) {
+    return JoinLines(ReferenceLines(text));
+}
+
+// Throws FloatingPointOverflow like NumericCode.
+inline ReferenceTable ReferenceLoad(const std::string& text) {
+    const std::vector<std::string> lines = ReferenceLines(text);
     ReferenceTable table;
     table.listing = JoinLines(lines);
 

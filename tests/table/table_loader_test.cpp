@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "table/file_listing.h"
 #include "table/load_summary.h"
 #include "table/table_loader.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace arb {
@@ -77,11 +79,39 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
     }
 }
 
+// The file listing of a loaded table: its lines as read, made from the cleaned rows and the few
+// lines cleaning changed.
+std::string ListingOf(LoadedTable&& table) {
+    const auto rows = std::make_shared<const RowStore>(std::move(table.rows));
+    const FileListing listing(rows, std::move(table.changedLines));
+    const std::string text = listing.text();
+    EXPECT_EQ(listing.textBytes(), text.size());
+    return text;
+}
+
 TEST_F(TableLoader, ListsTheLinesAfterCommaReplacementUpToByteZero) {
-    std::string listing = "not called";
-    LoadTable(dir_.write("data.csv", "a,b\r1,2\0junk\n"s),
-              [&](std::string&& text) { listing = std::move(text); });
-    EXPECT_EQ(listing, "a\tb\r\n1\t2\r\n");
+    std::string failedListing = "not called";
+    LoadedTable table = LoadTable(dir_.write("data.csv", "a,b\r1,2\0junk\n"s),
+                                  [&](std::string&& text) { failedListing = std::move(text); });
+    EXPECT_EQ(failedListing, "not called"); // only a failed load hands its listing over
+    EXPECT_EQ(ListingOf(std::move(table)), "a\tb\r\n1\t2\r\n");
+}
+
+TEST_F(TableLoader, ListsLinesAsReadWhereCleaningChangedThem) {
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"header cells blanked", "volts\tamps\r\n1\t2\r\n3\t4\r\n"},
+        {"a column without a number dropped from every row", "1\tx\t2\n3\ty\t4\n5\n"},
+        {"a trailing TAB on every line", "a\tb\t\n1\t2\t\n3\t4\t\n"},
+        {"a blanked header and a dropped column", "h1\th2\tnote\n1\t2\tok\n\t\t\n1\t\tz\n"},
+        {"a late header below a number", "1\tx\n2\t\ny\t3\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListingOf(load(c.file)), test::ReferenceLoad(c.file).listing) << c.what;
+    }
 }
 
 // The fast loader against the rules followed step by step, on many small generated files.
@@ -101,7 +131,7 @@ TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedFiles) {
             bytes += token;
         }
         SCOPED_TRACE(testing::PrintToString(bytes));
-        std::string listing = "not called";
+        std::string listing = "not called"; // given only by a failed load
         const auto sink = [&](std::string&& text) { listing = std::move(text); };
         const std::string path = dir_.write("generated.tsv", bytes);
 
@@ -115,6 +145,7 @@ TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedFiles) {
             } catch (const LoadError& e) {
                 EXPECT_EQ(e.failure(), LoadFailure::ValueOverflow);
             }
+            EXPECT_EQ(listing, test::ReferenceListing(bytes));
             continue;
         }
         if (expected.rows.empty()) {
@@ -122,10 +153,11 @@ TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedFiles) {
             EXPECT_EQ(listing, "");
             continue;
         }
-        const LoadedTable table = LoadTable(path, sink);
-        EXPECT_EQ(listing, expected.listing);
+        LoadedTable table = LoadTable(path, sink);
+        EXPECT_EQ(listing, "not called");
         EXPECT_EQ(test::JoinedRows(table.rows), expected.rows);
         EXPECT_EQ(table.columnCount, expected.columnCount);
+        EXPECT_EQ(ListingOf(std::move(table)), expected.listing);
     }
 }
 

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace arb {
+
+// Told now and then how far a long piece of work has come, as a fraction from 0 to 1, so the
+// window can show it. Called every few thousand rows; it must not throw.
+using ProgressSink = std::function<void(double done)>;
+
+// Rows between two reports: rare enough to cost nothing, often enough for a smooth bar.
+inline constexpr std::size_t kRowsPerProgressReport = 16384;
+
+} // namespace arb
