@@ -163,7 +163,7 @@ void BoardMonitor::stopRecording() {
         QStringLiteral("The recording stopped: %1\nThe file keeps the %2 scans before the error; "
                        "playback was not affected.")
             .arg(error)
-            .arg(recorder->scansRecorded()),
+            .arg(recorder->scansInFile()),
         kCaption);
 }
 

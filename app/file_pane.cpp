@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,7 +31,13 @@ QString RootOf(const QString& path) {
 FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListWidget* files, QLineEdit* nameBox,
                    MessageBoxes& boxes, QObject* parent)
     : QObject(parent), drives_(drives), folders_(folders), files_(files), nameBox_(nameBox),
-      boxes_(boxes) {}
+      boxes_(boxes), watcher_(new QFileSystemWatcher(this)), refreshSoon_(new QTimer(this)) {
+    refreshSoon_->setSingleShot(true);
+    refreshSoon_->setInterval(100);
+    connect(refreshSoon_, &QTimer::timeout, this, &FilePane::refresh);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshSoon_,
+            qOverload<>(&QTimer::start));
+}
 
 void FilePane::start() {
     folder_ = QDir::currentPath();
@@ -36,6 +45,7 @@ void FilePane::start() {
     showDriveOf(folder_);
     fillFolders();
     readFiles();
+    watch(folder_);
     connect(drives_, &QComboBox::activated, this, &FilePane::driveChosen);
     connect(folders_, &QListWidget::itemActivated, this, &FilePane::folderActivated);
     connect(files_, &QListWidget::itemSelectionChanged, this, &FilePane::fileSelectionChanged);
@@ -91,6 +101,7 @@ bool FilePane::changeFolder(const QString& path) {
     showDriveOf(folder_);
     fillFolders();
     readFiles();
+    watch(folder_);
     return true;
 }
 
@@ -145,14 +156,54 @@ void FilePane::fillFolders() {
     folders_->setCurrentItem(current);
 }
 
+QStringList FilePane::matchingFiles() const {
+    return QDir(folder_).entryList(QStringList{kMask}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+void FilePane::watch(const QString& folder) {
+    if (const QStringList watched = watcher_->directories(); !watched.isEmpty()) {
+        watcher_->removePaths(watched);
+    }
+    watcher_->addPath(folder);
+}
+
+void FilePane::refresh() {
+    if (!QFileInfo(folder_).isDir()) { // the folder itself went away: show what is left of it
+        QString nearest = folder_;
+        while (!QFileInfo(nearest).isDir() && !QDir(nearest).isRoot()) {
+            nearest = QFileInfo(nearest).absolutePath();
+        }
+        changeFolder(nearest);
+        return;
+    }
+    const QList<QListWidgetItem*> selected = files_->selectedItems();
+    const QString kept = selected.isEmpty() ? QString() : selected.first()->text();
+    fillFolders();
+    {
+        const QSignalBlocker quiet(files_);
+        const int scrolled = files_->verticalScrollBar()->value();
+        files_->clear();
+        files_->addItems(matchingFiles());
+        const QList<QListWidgetItem*> found = files_->findItems(kept, Qt::MatchExactly);
+        if (!kept.isEmpty() && !found.isEmpty()) {
+            files_->setCurrentItem(found.first());
+        } else {
+            files_->setCurrentRow(-1);
+            files_->clearSelection();
+        }
+        files_->verticalScrollBar()->setValue(scrolled);
+    }
+    if (!kept.isEmpty() && files_->selectedItems().isEmpty()) {
+        setNameBox(kMask); // the chosen file is gone
+    }
+}
+
 void FilePane::readFiles() {
     {
         const QSignalBlocker quiet(files_);
         QDir::setCurrent(folder_);
         files_->clear();
-        const QStringList names =
-            QDir(folder_).entryList(QStringList{kMask}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        files_->addItems(names);
+        files_->addItems(matchingFiles());
         files_->setCurrentRow(-1);
         files_->clearSelection();
     }

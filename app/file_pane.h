@@ -6,6 +6,8 @@
 #include <QString>
 
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -21,6 +23,8 @@ class MessageBoxes;
 //     or Enter) changes to it.
 //   - The file list shows the "*.tsv" files of the folder, sorted, with none selected.
 //   - Selecting a file puts its bare name into the box; reading a folder puts the mask back.
+//   - Both lists follow changes of the folder on disk; the selected file stays selected while it
+//     exists, and the box keeps its text unless the selected file goes away.
 // A folder that cannot be entered is reported and changes nothing.
 class FilePane : public QObject {
     Q_OBJECT
@@ -51,6 +55,9 @@ class FilePane : public QObject {
     void driveChosen(int index);
     void fillFolders();
     void readFiles();
+    QStringList matchingFiles() const;
+    void watch(const QString& folder);
+    void refresh();
     void fileSelectionChanged();
     void folderActivated(QListWidgetItem* item);
     void setNameBox(const QString& text);
@@ -62,6 +69,8 @@ class FilePane : public QObject {
     MessageBoxes& boxes_;
     QString folder_;
     QHash<QString, QString> lastFolderOfDrive_; // a drive's "current folder"
+    QFileSystemWatcher* watcher_;
+    QTimer* refreshSoon_; // one refresh for a burst of changes
 };
 
 } // namespace arb

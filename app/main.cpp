@@ -5,6 +5,7 @@
 #include "app/board_monitor.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
+#include "app/outside_destroy_watch.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     }
     arb::MainForm->ShowCentred();
     arb::OpenBoardMonitorIfSimulated(board, window); // owned by the window, closes with it
+    arb::OutsideDestroyWatch destroyWatch(window);
+    app.installNativeEventFilter(&destroyWatch);
     const int exitCode = app.exec();
     arb::MainForm = nullptr;
     return exitCode;

@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -150,6 +151,16 @@ void TMainForm::ConnectHandlers() {
     connect(BufDepthButton, &QPushButton::clicked, this, &TMainForm::BufDepthButtonClick);
     connect(BufDepth256Button, &QPushButton::clicked, this, &TMainForm::BufDepth256ButtonClick);
     connect(BufDepth1Button, &QPushButton::clicked, this, &TMainForm::BufDepth1ButtonClick);
+
+    // Keys: Enter in the file list or the name box loads; Escape unticks Repeat, ending a run.
+    connect(MainFileEdit, &QLineEdit::returnPressed, this, &TMainForm::LoadButtonClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), MainFileList);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, &TMainForm::LoadButtonClick);
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cbForever->setChecked(false); });
 }
 
 void TMainForm::FormCreate() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Building the window: every control with its initial properties, its place at 96 dpi, its
-// docking or anchors, and the keyboard focus order.
+// docking or anchors, and the keyboard focus order. Tab goes from the top left to the bottom
+// right: the file pane, the top strip, the debug display, then Load, "Pad raw data", the channel
+// count, Repeat and Play.
 
 #include "app/main_form.h"
 
@@ -75,7 +77,9 @@ void CollectFocusChain(QWidget* parent, QList<QWidget*>& chain) {
         return a->property(kTabProperty).toInt() < b->property(kTabProperty).toInt();
     });
     for (QWidget* child : ordered) {
-        if ((child->focusPolicy() & Qt::TabFocus) != 0) {
+        // Controls that Tab skips for now stay in the chain: a preset takes the group's place
+        // in it when it is chosen.
+        if (child->focusPolicy() != Qt::NoFocus) {
             chain << child;
         }
         CollectFocusChain(child, chain);
@@ -179,17 +183,17 @@ void TMainForm::BuildControls() {
                                              static_cast<int>(8 + i), FromView(command.caption));
         (*depthButtons[i])->hide();
     }
-    GroupBox2 = Make<QGroupBox>(MainPanel, "GroupBox2", {8, 160, 358, 244}, 6,
+    GroupBox2 = Make<QGroupBox>(MainPanel, "GroupBox2", {8, 160, 358, 244}, 2,
                                 QStringLiteral(" Debug Data Display "));
-    cbForever = Make<QCheckBox>(MainPanel, "cbForever", {373, 389, 169, 17}, 4,
+    cbForever = Make<QCheckBox>(MainPanel, "cbForever", {373, 389, 169, 17}, 6,
                                 QStringLiteral("Repeat While Checked"));
     cbForever->setEnabled(false);
-    LoadButton = Make<QPushButton>(MainPanel, "LoadButton", {8, 411, 75, 25}, 2,
+    LoadButton = Make<QPushButton>(MainPanel, "LoadButton", {8, 411, 75, 25}, 3,
                                    QStringLiteral("&Load File"));
     PlayButton =
-        Make<QPushButton>(MainPanel, "PlayButton", {373, 411, 169, 25}, 3, QStringLiteral("&Play"));
+        Make<QPushButton>(MainPanel, "PlayButton", {373, 411, 169, 25}, 7, QStringLiteral("&Play"));
     PlayButton->setEnabled(false);
-    cbPadRaw = Make<QCheckBox>(MainPanel, "cbPadRaw", {96, 416, 97, 17}, 7,
+    cbPadRaw = Make<QCheckBox>(MainPanel, "cbPadRaw", {96, 416, 97, 17}, 4,
                                QStringLiteral("Pad raw data"));
     cbPadRaw->setChecked(true);
     PlayReportLabel = Make<QLabel>(MainPanel, "PlayReportLabel", {176, 419, 190, 17}, -1);
@@ -213,10 +217,10 @@ void TMainForm::BuildControls() {
     panelLayout->anchor(PlayReportLabel, AnchorRight | AnchorBottom);
 
     // The debug display.
-    Panel1 = Make<QWidget>(GroupBox2, "Panel1", {2, 15, 354, 18}, 2);
+    Panel1 = Make<QWidget>(GroupBox2, "Panel1", {2, 15, 354, 18}, 0);
     cbDisplayBuffer = Make<QCheckBox>(Panel1, "cbDisplayBuffer", {0, 0, 217, 17}, 0,
                                       QStringLiteral("Show &Raw Data"));
-    CountDataMemo = MakeTextPane(GroupBox2, "CountDataMemo", {2, 33, 103, 209}, 0, "Memo1");
+    CountDataMemo = MakeTextPane(GroupBox2, "CountDataMemo", {2, 33, 103, 209}, 2, "Memo1");
     Splitter1 = new DockSplitter(GroupBox2, CountDataMemo, DockSplitter::Style::Line, true);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setGeometry(105, 33, 5, 209);
@@ -224,8 +228,8 @@ void TMainForm::BuildControls() {
     QPalette highlight = Splitter1->palette();
     highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
     Splitter1->setPalette(highlight);
-    FileDataMemo = MakeTextPane(GroupBox2, "FileDataMemo", {110, 33, 246, 209}, 1, "Memo2");
-    cbDisplayFile = Make<QCheckBox>(GroupBox2, "cbDisplayFile", {104, 16, 112, 17}, 3,
+    FileDataMemo = MakeTextPane(GroupBox2, "FileDataMemo", {110, 33, 246, 209}, 3, "Memo2");
+    cbDisplayFile = Make<QCheckBox>(GroupBox2, "cbDisplayFile", {104, 16, 112, 17}, 1,
                                     QStringLiteral("Show &File Data"));
     cbDisplayFile->setChecked(true);
     cbDisplayFile->raise(); // it lies over Panel1

@@ -60,12 +60,14 @@ struct GapTimer {
         t.streaming = true;
         return result;
     }
-    DacFunctions functions() {
+    // The table to hand the window, which keeps a reference to it.
+    const DacFunctions& functions() {
         current = this;
-        DacFunctions timed = board;
+        timed = board;
         timed.outputProcess = &OutputProcess;
         return timed;
     }
+    DacFunctions timed;
 };
 GapTimer* GapTimer::current = nullptr;
 

@@ -3,10 +3,12 @@
 
 #include "board/platform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace arb {
 
@@ -32,6 +34,10 @@ char* writeSeconds(char* out, std::uint64_t nanoseconds) {
 ScanRecorder::ScanRecorder(const std::string& path, std::uint32_t channelCountNow)
     : path_(path), channels_(channelCountNow) {
     pending_.reserve(2 * kWriteChunk);
+    std::error_code noPath;
+    // From UTF-8: a narrow path would be read in the ANSI code page on Windows.
+    const std::u8string utf8(path.begin(), path.end());
+    absolutePath_ = std::filesystem::absolute(std::filesystem::path(utf8), noPath);
     errno = 0;
     file_ = platform::CreateForWriting(path);
     if (file_ == nullptr) {
@@ -76,6 +82,7 @@ void ScanRecorder::writeHeader(std::uint32_t channels) {
     }
     pending_ += '\n';
     headerDone_ = true;
+    headerPending_ = true;
 }
 
 std::string ScanRecorder::formatSeconds(std::uint64_t nanoseconds) {
@@ -117,6 +124,7 @@ void ScanRecorder::record(const ReceivedBlock& block) noexcept {
                 pending_.append(text, end);
             }
             pending_ += '\n';
+            ++pendingScans_;
         }
     } catch (...) {
         fail("Out of memory while recording.");
@@ -132,10 +140,36 @@ void ScanRecorder::flush() noexcept {
     errno = 0;
     const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
     if (written != pending_.size()) {
-        failWithErrno("Could not write", errno);
+        const int error = errno;
+        keepWholeLinesOf(written);
+        failWithErrno("Could not write", error);
         return;
     }
+    fileBytes_ += written;
+    scansInFile_ += pendingScans_;
+    pendingScans_ = 0;
+    headerPending_ = false;
     pending_.clear();
+}
+
+// A write cut short (a full disk) left the first `written` bytes of pending_ in the file: count
+// the scans on its whole lines and cut off the part of a line after them.
+void ScanRecorder::keepWholeLinesOf(std::size_t written) noexcept {
+    const std::string_view sent(pending_.data(), written);
+    const std::size_t lastEnd = sent.rfind('\n');
+    const std::size_t whole = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    std::uint64_t lines =
+        static_cast<std::uint64_t>(std::count(sent.begin(), sent.begin() + whole, '\n'));
+    if (headerPending_ && lines > 0) {
+        --lines;
+        headerPending_ = false;
+    }
+    scansInFile_ += lines;
+    fileBytes_ += whole;
+    if (whole != written) {
+        std::error_code notCut; // a device such as /dev/full has nothing to cut
+        std::filesystem::resize_file(absolutePath_, fileBytes_, notCut);
+    }
 }
 
 bool ScanRecorder::finish() noexcept {

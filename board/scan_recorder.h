@@ -15,13 +15,15 @@
 // they are the time the scans represent.
 //
 // Lines are collected in memory and handed to the file in large writes. Recording never throws
-// and never waits for anything but the file: the first failure stops it, keeps what was written,
-// and is told by error().
+// and never waits for anything but the file: the first failure stops it and is told by error().
+// The file then keeps the whole lines written before the failure; a line that a full disk cut
+// short is cut off, so the file always ends on a whole line.
 
 #include "board/simulated_board.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace arb {
@@ -46,7 +48,8 @@ class ScanRecorder {
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& path() const { return path_; }
-    std::uint64_t scansRecorded() const { return scans_; }
+    std::uint64_t scansRecorded() const { return scans_; }     // received, written or not yet
+    std::uint64_t scansInFile() const { return scansInFile_; } // on whole lines in the file
 
     // The time column's text for a time in nanoseconds: seconds with 7 decimals, rounded to the
     // nearest 100 ns.
@@ -57,14 +60,20 @@ class ScanRecorder {
     void fail(const std::string& what) noexcept;
     void failWithErrno(const char* what, int error) noexcept;
     void writeHeader(std::uint32_t channels);
+    void keepWholeLinesOf(std::size_t written) noexcept;
 
     std::string path_;
+    std::filesystem::path absolutePath_; // to cut the file back, whatever the current folder
     std::FILE* file_ = nullptr;
     std::string pending_; // lines not yet handed to the file
     std::string error_;
     std::uint32_t channels_; // the columns: fixed by the header
     bool headerDone_ = false;
     std::uint64_t scans_ = 0;
+    std::uint64_t pendingScans_ = 0; // lines of scans in pending_
+    bool headerPending_ = false;     // the header is pending_'s first line
+    std::uint64_t scansInFile_ = 0;
+    std::uint64_t fileBytes_ = 0;
     // The stretch at the current rate: where it starts, its rate, scans so far.
     std::uint64_t stretchStartNs_ = 0;
     double stretchRateHz_ = 0;

@@ -4,7 +4,7 @@
 # is missing; or, given package names, those.
 set -euo pipefail
 packages=(cmake g++ make clang libclang-rt-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev file)
+          libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev file libxcb1-dev xvfb xauth)
 if (($#)); then
   packages=("$@")
 fi

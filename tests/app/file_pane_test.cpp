@@ -47,6 +47,7 @@ class FilePaneTest : public QObject {
     void selectingAFileNamesItInTheBox();
     void openingAFolderMakesItCurrentAndResetsTheBox();
     void aFolderThatCannotBeEnteredChangesNothing();
+    void theListsFollowTheFolderOnDisk();
 };
 
 void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
@@ -123,6 +124,37 @@ void FilePaneTest::aFolderThatCannotBeEnteredChangesNothing() {
     QCOMPARE(fx.form->Files().folder(), here);
     QCOMPARE(Texts(fx.form->MainFileList), QStringList{"stay.tsv"});
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("stay.tsv"));
+}
+
+void FilePaneTest::theListsFollowTheFolderOnDisk() {
+    WindowFixture fx({{"a.tsv", "1\n"}, {"b.tsv", "2\n"}});
+    QListWidget* files = fx.form->MainFileList;
+    const QDir here(fx.folder.path());
+    fx.selectFile("b.tsv");
+
+    // Added, renamed: listed at once; the selection and the box stay.
+    fx.writeFile("c.tsv", "3\n");
+    QVERIFY(QFile::rename(here.filePath("a.tsv"), here.filePath("d.tsv")));
+    QTRY_COMPARE(Texts(files), (QStringList{"b.tsv", "c.tsv", "d.tsv"}));
+    QCOMPARE(files->selectedItems().size(), 1);
+    QCOMPARE(files->selectedItems().first()->text(), QStringLiteral("b.tsv"));
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("b.tsv"));
+
+    // A new sub-folder shows in the folder list.
+    QVERIFY(here.mkdir("sub"));
+    QTRY_VERIFY(FolderEntry(fx.form->MainDirList, here.canonicalPath() + "/sub") != nullptr);
+
+    // The selected file removed: nothing is selected, and the box reads the mask again.
+    QVERIFY(QFile::remove(here.filePath("b.tsv")));
+    QTRY_COMPARE(Texts(files), (QStringList{"c.tsv", "d.tsv"}));
+    QVERIFY(files->selectedItems().isEmpty());
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.tsv"));
+
+    // With nothing selected, a name typed into the box stays.
+    fx.form->MainFileEdit->setText(QStringLiteral("typed.tsv"));
+    fx.writeFile("e.tsv", "5\n");
+    QTRY_COMPARE(Texts(files), (QStringList{"c.tsv", "d.tsv", "e.tsv"}));
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("typed.tsv"));
 }
 
 QTEST_MAIN(FilePaneTest)

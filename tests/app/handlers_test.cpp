@@ -30,6 +30,7 @@ class HandlersTest : public QObject {
     void theSliderSetsTheRateAndLabel();
     void bufferDepthButtonsSendOneRequestEach();
     void padRawDataChangesNothing();
+    void enterLoadsAndEscapeEndsARun();
 };
 
 void HandlersTest::presetsSetTheRateSliderAndLabel() {
@@ -108,6 +109,38 @@ void HandlersTest::padRawDataChangesNothing() {
     fx.form->PlayButton->click();
     QCOMPARE(fx.board.callsOf(BoardOp::OutputProcess).size(), std::size_t{1});
     QCOMPARE(fx.board.callsOf(BoardOp::OutputProcess)[0]->sampleCount, 20u);
+}
+
+void HandlersTest::enterLoadsAndEscapeEndsARun() {
+    WindowFixture fx({{"one.tsv", "1\r\n"}, {"two.tsv", "1\t2\r\n"}});
+    arb::TMainForm& form = *fx.form;
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Enter in the file list loads the selected file.
+    fx.selectFile("one.tsv");
+    form.MainFileList->setFocus();
+    QTest::keyClick(form.MainFileList, Qt::Key_Return);
+    QCOMPARE(form.FileLabel->text(), QStringLiteral("one.tsv - 1 Rows, 1 Cols"));
+
+    // Enter in the name box loads the name typed there.
+    form.MainFileEdit->setFocus();
+    form.MainFileEdit->setText(QStringLiteral("two.tsv"));
+    QTest::keyClick(form.MainFileEdit, Qt::Key_Enter);
+    QCOMPARE(form.FileLabel->text(), QStringLiteral("two.tsv - 1 Rows, 2 Cols"));
+
+    // Escape, wherever the focus is, unticks Repeat and so ends the run after its block.
+    std::size_t blocks = 0;
+    fx.board.setHook([&](const arb::test::CallEvent& call) {
+        if (call.op == arb::test::BoardOp::OutputProcess && ++blocks == 3) {
+            QTest::keyClick(form.FileDataMemo->focusProxy() ? form.FileDataMemo->focusProxy()
+                                                            : form.FileDataMemo,
+                            Qt::Key_Escape);
+        }
+    });
+    form.cbForever->setChecked(true); // plays until unticked
+    QVERIFY(!form.cbForever->isChecked());
+    QCOMPARE(blocks, std::size_t{3});
 }
 
 QTEST_MAIN(HandlersTest)

@@ -206,29 +206,44 @@ void StartupTest::selectionsAndRatesStartWithoutHandlers() {
 }
 
 void StartupTest::focusFollowsTheDesignedOrder() {
-    WindowFixture fx;
+    WindowFixture fx({{"wave.tsv", "1\r\n"}});
     arb::TMainForm& form = *fx.form;
-    const QList<QWidget*> expected = {
-        form.MainDriveCombo,  form.MainDirList,        form.MainFileList, form.MainFileEdit,
-        form.BoardRangeCombo, form.HzGroup->button(3), form.tbHz,         form.LoadButton,
-        form.cbNumDACs,       form.CountDataMemo,      form.FileDataMemo, form.cbDisplayBuffer,
-        form.cbDisplayFile,   form.cbPadRaw,
+    fx.load("wave.tsv"); // Play and Repeat take the focus once a table is loaded
+    // From the top left to the bottom right: the channel count comes before Repeat and Play.
+    const auto order = [&](QAbstractButton* preset) {
+        return QList<QWidget*>{
+            form.MainDriveCombo, form.MainDirList,     form.MainFileList,
+            form.MainFileEdit,   form.BoardRangeCombo, preset,
+            form.tbHz,           form.cbDisplayBuffer, form.cbDisplayFile,
+            form.CountDataMemo,  form.FileDataMemo,    form.LoadButton,
+            form.cbPadRaw,       form.cbNumDACs,       form.cbForever,
+            form.PlayButton,
+        };
     };
-    form.MainDriveCombo->setFocus();
-    QList<QWidget*> seen{QApplication::focusWidget()};
-    for (qsizetype i = 1; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << QApplication::focusWidget();
-    }
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        // A text pane takes the focus through the editor or view it shows.
-        QWidget* const target = expected[i]->focusProxy() ? expected[i]->focusProxy() : expected[i];
-        QVERIFY2(seen[i] == target, qPrintable(QStringLiteral("step %1: %2")
-                                                   .arg(i)
-                                                   .arg(seen[i] ? seen[i]->objectName() : "none")));
-    }
+    const auto check = [&](const QList<QWidget*>& expected) {
+        form.MainDriveCombo->setFocus();
+        QList<QWidget*> seen{QApplication::focusWidget()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            // A text pane takes the focus through the editor or view it shows.
+            QWidget* const target =
+                expected[i]->focusProxy() ? expected[i]->focusProxy() : expected[i];
+            QVERIFY2(seen[i] == target,
+                     qPrintable(QStringLiteral("step %1: %2")
+                                    .arg(i)
+                                    .arg(seen[i] ? seen[i]->objectName() : "none")));
+        }
+    };
+    check(order(form.HzGroup->button(3)));
+    // Another preset chosen takes the group's place in the order.
+    form.HzGroup->button(0)->click();
+    check(order(form.HzGroup->button(0)));
 
     // Within the preset group the arrow keys move the selection, as in any radio group.
+    form.HzGroup->button(3)->click();
     form.HzGroup->button(3)->setFocus();
     QTest::keyClick(form.HzGroup->button(3), Qt::Key_Down);
     QCOMPARE(form.HzGroup->checkedId(), 4);

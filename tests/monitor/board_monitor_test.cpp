@@ -19,7 +19,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -93,6 +96,29 @@ std::vector<std::uint16_t> rampTable(std::size_t scans) {
     }
     return codes;
 }
+
+// Lets no file of this process grow past `bytes` while it lives: a write that reaches the limit
+// is cut short, as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousSignal_)(int) = nullptr;
+};
 
 QString fileText(const QString& path) {
     QFile file(path);
@@ -257,7 +283,36 @@ class BoardMonitorTest : public QObject {
         QVERIFY(f.messages->texts.front().contains(
             QStringLiteral("Could not write \"/dev/full\": No space left on device.")));
         QVERIFY(f.monitor->RecordStatusLabel->text().contains(QStringLiteral("No space left")));
+        QVERIFY2(f.messages->texts.front().contains(QStringLiteral("keeps the 0 scans")),
+                 qPrintable(f.messages->texts.front()));
         QCOMPARE(f.send(table, 0, 16), 0u);
+    }
+
+    // A disk that fills in the middle of a write (imitated by a file size limit): the file is cut
+    // back to its last whole line, and the message counts the scans it holds.
+    void aFullDiskLeavesWholeLinesAndSaysHowManyScans() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("run.csv"));
+        MonitorFixture f;
+        f.picker->answer = path;
+        const std::vector<std::uint16_t> table(20 * 16, 65535);
+        f.startRun(16, 3);
+        {
+            const FileSizeLimit limit(100'000);
+            QTest::mouseClick(f.monitor->RecordButton, Qt::LeftButton);
+            for (int b = 0; b < 100; ++b) // about 230 kB of lines
+                QCOMPARE(f.send(table, 0, 16), 0u);
+            f.monitor->refresh();
+        }
+        QVERIFY(!f.monitor->recording());
+        QCOMPARE(f.messages->texts.size(), 1);
+        const QString text = fileText(path);
+        QVERIFY(text.size() > 50'000);
+        QVERIFY(text.endsWith(QLatin1Char('\n')));
+        const qsizetype scans = text.count(QLatin1Char('\n')) - 1; // after the header
+        QVERIFY2(
+            f.messages->texts.front().contains(QStringLiteral("keeps the %1 scans").arg(scans)),
+            qPrintable(f.messages->texts.front()));
     }
 
     void aFileThatCannotBeCreatedIsReportedAndNothingRecords() {
