@@ -54,7 +54,7 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The user's decimal separator, as the one byte the conversion takes.
+// The user's decimal separator, as the one byte the status line's seconds figure takes.
 char DecimalSeparator() {
     const QString point = QLocale::system().decimalPoint();
     if (point.isEmpty() || point.at(0).unicode() > 0x7F) {
@@ -124,6 +124,11 @@ TMainForm::~TMainForm() {
 template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
     try {
         body();
+    } catch (const ConversionError& error) {
+        // The cell's place goes on a second line, where the user looks for it.
+        const std::string place = error.place();
+        FBoxes.error(QString::fromUtf8(error.what()) +
+                     (place.empty() ? QString() : '\n' + FromUtf8(place)));
     } catch (const std::bad_alloc&) {
         // Where the work knows what did not fit, it says so in its own error; this is the rest.
         FBoxes.error(QStringLiteral("Not enough memory to finish this action."));
@@ -214,20 +219,14 @@ void TMainForm::LoadButtonClick() {
 void TMainForm::LoadNamedFile(const QString& name) {
     FRows.reset();
     FileLabel->clear();
+    const std::string path = QFile::encodeName(name).toStdString();
     const BoolScope loading(FLoading);
     FProgressBar->setGeometry(PlayReportLabel->geometry());
     ProgressDisplay progress(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name));
     try {
-        const std::string path = QFile::encodeName(name).toStdString();
         const bool showFile = cbDisplayFile->isChecked();
-        FileListingSink showFailedListing;
-        if (showFile) {
-            showFailedListing = [this](std::string&& listing) {
-                SetFilePaneText(std::move(listing));
-            };
-        }
-        LoadedTable table =
-            LoadTable(path, showFailedListing, [&](double done) { progress.show(done); });
+        // A failed load clears the file pane, so it needs no listing of the failed file.
+        LoadedTable table = LoadTable(path, {}, [&](double done) { progress.show(done); });
         auto rows = std::make_shared<const RowStore>(std::move(table.rows));
         if (showFile) {
             ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
@@ -235,10 +234,26 @@ void TMainForm::LoadNamedFile(const QString& name) {
         FileLabel->setText(FromUtf8(LoadSummary(path, *rows)));
         SetChannelCount(table.columnCount);
         FRows = std::move(rows);
-    } catch (const std::exception&) {
-        // A failed load shows no message; it leaves the window without a table.
-        FRows.reset();
+        if (FLoadErrorShown) {
+            FLoadErrorShown = false;
+            ShowPlayReport("");
+        }
+    } catch (const LoadError& error) {
+        ShowLoadFailure(error.what());
+    } catch (const std::bad_alloc&) {
+        ShowLoadFailure(CannotLoadMessage(path, kNotEnoughMemoryReason));
+    } catch (const std::exception& error) {
+        ShowLoadFailure(CannotLoadMessage(path, error.what()));
     }
+}
+
+void TMainForm::ShowLoadFailure(const std::string& message) {
+    // A failed load leaves the window without a table and says why in the status line rather than
+    // in a box; the file pane shows no file's text.
+    FRows.reset();
+    SetFilePaneText(std::string_view());
+    ShowPlayReport(message);
+    FLoadErrorShown = true;
 }
 
 void TMainForm::UpdatePlayControls() {
@@ -281,7 +296,17 @@ void TMainForm::MainFileListDblClick() {
 }
 
 void TMainForm::BoardRangeComboChange() {
-    Guarded([&] { UpdatePlayControls(); });
+    Guarded([&] {
+        // Every channel scales its volts for the range the board is set to, so the volts at the
+        // outputs are the file's volts on the range the user sees.
+        const int range = BoardRangeCombo->currentIndex();
+        if (range >= 0) {
+            for (const TChannelControl& channel : FChannelControls) {
+                channel.RangeCombo->setCurrentIndex(range);
+            }
+        }
+        UpdatePlayControls();
+    });
 }
 
 // ---- Playing ----------------------------------------------------------------------------------

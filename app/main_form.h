@@ -156,6 +156,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     void BuildControls();
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
+    void ShowLoadFailure(const std::string& message);
     void SendBufferDepth(const char* buttonName);
     void FitToFont();
 
@@ -172,6 +173,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Shared, so a run keeps the table it started with while a load replaces it.
     std::shared_ptr<const RowStore> FRows;
 
+    bool FLoadErrorShown = false; // the status line holds why the last load failed
     int FRunDepth = 0;
     bool FLoading = false;
     bool FCloseRequested = false;

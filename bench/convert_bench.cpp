@@ -38,7 +38,7 @@ void BenchOne(const BenchFile& file, int runs) {
         const LoadedTable table = LoadTable(file.path);
         const double t = Now();
         const ConvertedTable codes =
-            BuildSampleBuffer({table.rows, channels, kPlusMinus10, ranges, '.'});
+            BuildSampleBuffer({table.rows, channels, kPlusMinus10, ranges});
         const double seconds = Now() - t;
         Keep(codes.samples.size());
         return seconds;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The sample conversion against a slow reference. The first seven bytes choose the channel count,
-// the board range, sixteen channel ranges, how many of them are given and the decimal separator;
-// the rest is the table: rows end at LF, fields at TAB, and a row of the single byte 0x01 has no
-// field at all. Codes, held values, the listing and the error text must all agree.
+// the board range, sixteen channel ranges and how many of them are given (the lowest bit of the
+// seventh once chose a decimal separator: the full stop is now the mark in every locale); the rest
+// is the table: rows end at LF, fields at TAB, and a row of the single byte 0x01 has no field at
+// all. Codes, held values (the scans above a channel's first number hold that number), the
+// listing, the error text and the error's place must all agree.
 
 #include "fuzz_check.h"
 #include "output/sample_conversion.h"
@@ -33,7 +35,8 @@ struct Cell {
     bool uncertain = false; // so large that the readings may differ on overflow or range
 };
 
-Cell ReadCell(std::string_view s, char separator) {
+Cell ReadCell(std::string_view s) {
+    constexpr char separator = '.';
     Cell cell;
     std::size_t i = 0;
     const std::size_t n = s.size();
@@ -164,17 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t c = 0; c < ranges.size(); ++c)
         ranges[c] = (data[2 + c / 4] >> (2 * (c % 4))) & 3;
     const std::size_t rangeCount = (data[6] >> 1) % 17; // fewer than the channels: board range
-    const char separator = (data[6] & 1) ? ',' : '.';
     const arb::RowStore rows =
         RowsOf(std::string_view(reinterpret_cast<const char*>(data) + kHeader, size - kHeader));
     const std::span<const arb::BoardRange> given(ranges.data(), rangeCount);
 
     std::optional<arb::ConvertedTable> result;
     std::string error;
+    std::pair<std::size_t, std::size_t> errorPlace;
     try {
-        result = arb::BuildSampleBuffer({rows, channels, boardRange, given, separator});
+        result = arb::BuildSampleBuffer({rows, channels, boardRange, given});
     } catch (const arb::ConversionError& e) {
         error = e.what();
+        errorPlace = {e.line(), e.column()};
     }
 
     // The reference conversion: codes as far as it can tell them, then its verdict.
@@ -183,11 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<bool> exact; // per code: equal, or within one step after a long reading
     std::string listing;
     std::optional<std::string> expectedError;
+    std::pair<std::size_t, std::size_t> expectedPlace; // line and column, from 1
     bool uncertain = false; // from a cell on which the readings may part: only a clean outcome
     std::array<std::uint16_t, 16> held{};
     held.fill((boardRange & 1) ? 0x8000 : 0);
     std::array<bool, 16> heldExact{};
     heldExact.fill(true);
+    std::array<std::optional<std::size_t>, 16> firstNumberRow{};
     std::vector<std::string_view> fields;
     for (std::size_t r = 0; r < rows.size() && !expectedError && !uncertain; ++r) {
         rows.fieldsOf(r, fields);
@@ -195,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c < fields.size() && !fields[c].empty()) {
                 const std::string invalid =
                     "'" + std::string(fields[c]) + "' is not a valid floating point value";
-                const Cell cell = ReadCell(fields[c], separator);
+                const Cell cell = ReadCell(fields[c]);
+                expectedPlace = {r + 1, c + 1};
                 if (!cell.valid) {
                     expectedError = invalid;
                     break;
@@ -209,21 +216,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(code); // below 1e300 V no step overflows
                 held[c] = *code;
                 heldExact[c] = cell.exact;
+                if (!firstNumberRow[c]) { // the scans above take this number
+                    firstNumberRow[c] = r;
+                    for (std::size_t above = 0; above < r; ++above) {
+                        expected[above * n + c] = held[c];
+                        exact[above * n + c] = heldExact[c];
+                    }
+                }
             }
             expected.push_back(held[c]);
             exact.push_back(heldExact[c]);
-            listing += Hex(held[c]);
         }
-        if (!expectedError && !uncertain)
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        listing += Hex(expected[i]);
+        if (i % n == n - 1)
             listing += "\r\n";
     }
 
     if (expectedError) {
-        FUZZ_CHECK(!result && error == *expectedError);
+        FUZZ_CHECK(!result && error == *expectedError && errorPlace == expectedPlace);
         return 0;
     }
     if (uncertain && !result) { // this cell or a later one failed: one of the two texts
         const std::string_view invalidEnd = "' is not a valid floating point value";
+        FUZZ_CHECK(errorPlace.first >= expectedPlace.first && errorPlace.second >= 1 &&
+                   errorPlace.second <= n);
         FUZZ_CHECK(error == "Floating point overflow" ||
                    (error.starts_with("'") && error.ends_with(invalidEnd) &&
                     error.size() >= 1 + invalidEnd.size()));
@@ -233,6 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint16_t>& samples = result->samples;
     FUZZ_CHECK(samples.size() == rows.size() * n);
     for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (uncertain && !firstNumberRow[i % n])
+            continue; // its first number, if any, lies at or after the uncertain cell
         if (exact[i])
             FUZZ_CHECK(samples[i] == expected[i]);
         else // a reading past 19 digits may differ in its last bit

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "playback_run.h"
 
+#include "block_sequence.h"
 #include "board_setup.h"
 #include "play_report.h"
 #include "sample_conversion.h"
 #include "send_block.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -16,25 +16,22 @@ namespace arb {
 
 namespace {
 
-constexpr std::size_t kScansPerBlock = 20;
-
-// Sends blocks from `samples` until the host's Repeat is found unticked; returns the result of the
-// last DACOutputProcess call.
+// Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
+// unticked; returns the result of the last DACOutputProcess call.
 std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
-                           const TSampleBuffer& samples, std::size_t blockSamples,
-                           PlaybackHost& host) {
+                           const TSampleBuffer& samples, std::size_t channels, PlaybackHost& host) {
+    const std::size_t scans = samples.size() / channels;
     std::uint32_t result = 0;
-    std::uint16_t block = 0; // wraps from 65535 to 0, so at most 65536 blocks are ever reached
+    ScanBlock block = FirstBlock(scans);
     do {
-        result = SendBlock(board, sampleHz,
-                           std::span(samples).subspan(block * blockSamples, blockSamples));
+        result =
+            SendBlock(board, sampleHz,
+                      std::span(samples).subspan(block.first * channels, block.count * channels));
         if (result != 0) {
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
         }
-        ++block;
-        if (samples.size() < (block + std::size_t{1}) * blockSamples)
-            block = 0; // only whole blocks are sent
+        block = NextBlock(block, scans);
         host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
@@ -52,7 +49,8 @@ std::string Counted(std::size_t count, const char* noun) {
     return WithThousandsSeparators(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// Converts the table; when memory runs out, clears the status line and says what did not fit.
+// Converts the table. Whatever stops it clears the status line, so that it does not stay on
+// "Parsing file…"; when memory runs out the error says what did not fit.
 ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackHost& host) {
     try {
         return BuildSampleBuffer(input);
@@ -61,6 +59,9 @@ ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackH
         throw std::runtime_error("Not enough memory to convert " +
                                  Counted(input.rows.size(), "row") + " \u00d7 " +
                                  Counted(static_cast<std::size_t>(input.channelCount), "channel"));
+    } catch (...) {
+        host.ShowPlayReport("");
+        throw;
     }
 }
 
@@ -88,7 +89,7 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     // Shared with the code pane, which lists the codes from this buffer when it shows them.
     const auto codes = std::make_shared<const TSampleBuffer>(
         ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
-                                   settings.channelRanges, settings.decimalSeparator,
+                                   settings.channelRanges,
                                    [&host](double done) { host.ShowConversionProgress(done); }},
                                   host)
             .samples);
@@ -96,13 +97,10 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
-    // A table shorter than one block goes out as one shorter block of all its rows; an empty
-    // table has nothing to send.
-    const std::size_t blockSamples =
-        std::min(rowCount, kScansPerBlock) * static_cast<std::size_t>(channels);
     std::uint32_t lastResult = 0;
-    if (blockSamples != 0)
-        lastResult = StreamBlocks(board, sampleHz, *codes, blockSamples, host);
+    if (rowCount != 0) // an empty table has nothing to send
+        lastResult =
+            StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
     host.ShowPlayReport("");
     if (lastResult != 0) {

@@ -17,7 +17,7 @@ struct PlaybackSettings {
     BoardRange boardRange = 3;
     int channelCount = 1; // 1..16
     std::span<const BoardRange> channelRanges;
-    char decimalSeparator = '.';
+    char decimalSeparator = '.'; // the user's locale's, for the seconds figure of the status line
 };
 
 // A Play pressed while a run serves its events starts a run inside it. Past this many runs the
@@ -30,8 +30,8 @@ inline constexpr int kMaxNestedRuns = 8;
 // may change it between blocks. Throws ConversionError when the table cannot be converted,
 // std::runtime_error saying how big it was when memory runs out for its codes, and
 // std::invalid_argument (before any board call) for an incomplete function table, a channel count
-// outside 1..16 or a board range outside 0..3. A table of fewer than 20 rows goes out as one
-// shorter block of all its rows; an empty table sends nothing.
+// outside 1..16 or a board range outside 0..3. A plain Play sends the first block; with Repeat the
+// blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing.
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host);
 

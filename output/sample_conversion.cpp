@@ -21,15 +21,14 @@ constexpr int kMaxChannels = 16;
 const long double kDoubleOverflowLimit =
     static_cast<long double>(DBL_MAX) + std::ldexp(1.0L, DBL_MAX_EXP - DBL_MANT_DIG - 1);
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowOverflow() {
-    throw ConversionError("Floating point overflow");
-}
+// Thrown by the scaling steps, which do not know the cell's place; the conversion adds it.
+struct ScalingOverflow {};
 
 // Rounds an extended intermediate to the double it is stored in; an overflow is an error rather
 // than an infinity.
 inline double StoreDouble(long double value) {
     if (std::fabs(value) >= kDoubleOverflowLimit) [[unlikely]]
-        ThrowOverflow();
+        throw ScalingOverflow{};
     return static_cast<double>(value);
 }
 
@@ -37,12 +36,28 @@ inline double StoreDouble(long double value) {
 // the common case stores without checks.
 constexpr long double kSafeVolts = 1e300L;
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotANumber(std::string_view field) {
+// Where a cell stands in the data file, counted from 1: every line of the file is a row, header and
+// blank lines included, and a stored column may stand further right in the file when the loader
+// dropped columns without a number before it.
+struct CellPlace {
+    const RowStore& rows;
+    std::size_t row;
+    std::size_t column;
+
+    std::size_t line() const { return row + 1; }
+    std::size_t fileColumn() const { return rows.fileColumn(column) + 1; }
+};
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotANumber(std::string_view field,
+                                                            const CellPlace& place) {
     std::string message = "'";
     message += field;
     message += "' is not a valid floating point value";
-    throw ConversionError(message);
+    throw ConversionError(message, place.line(), place.fileColumn());
 }
+
+[[gnu::noinline, gnu::cold]] std::uint16_t ScaleHuge(long double volts, BoardRange channelRange,
+                                                     const CellPlace& place);
 
 template <bool checked> double Store(long double value) {
     return checked ? StoreDouble(value) : static_cast<double>(value);
@@ -58,16 +73,33 @@ template <bool checked> std::uint16_t Scale(long double volts, BoardRange channe
 }
 
 inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
-                                 char decimalSeparator) {
+                                 const CellPlace& place) {
     long double volts;
-    if (!ParseVolts(field, decimalSeparator, volts)) [[unlikely]]
-        ThrowNotANumber(field);
+    if (!ParseVolts(field, '.', volts)) [[unlikely]]
+        ThrowNotANumber(field, place);
     if (std::fabs(volts) < kSafeVolts) [[likely]]
         return Scale<false>(volts, channelRange);
-    return Scale<true>(volts, channelRange);
+    return ScaleHuge(volts, channelRange, place);
+}
+
+std::uint16_t ScaleHuge(long double volts, BoardRange channelRange, const CellPlace& place) {
+    try {
+        return Scale<true>(volts, channelRange);
+    } catch (const ScalingOverflow&) {
+        throw ConversionError("Floating point overflow", place.line(), place.fileColumn());
+    }
 }
 
 } // namespace
+
+std::string ConversionError::place() const {
+    if (line_ == 0)
+        return {};
+    std::string text = "line " + std::to_string(line_);
+    if (column_ != 0)
+        text += ", column " + std::to_string(column_);
+    return text;
+}
 
 std::uint16_t ClampToWord(double m) {
     if (!(m > 0.0)) // also catches NaN
@@ -102,20 +134,37 @@ class SampleConverter {
 
         std::vector<std::string_view> fields;
         std::uint16_t* sample = result.samples.data();
+        std::array<bool, kMaxChannels> numberSeen{};
         for (std::size_t r = 0; r < rowCount; ++r) {
             if (r % kRowsPerProgressReport == 0 && input.progress)
                 input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
             input.rows.fieldsOf(r, fields);
             const std::size_t fieldCount = fields.size();
             for (std::size_t c = 0; c < channels; ++c) {
-                if (c < fieldCount && !fields[c].empty())
-                    held[c] = ConvertCell(fields[c], ranges[c], input.decimalSeparator);
+                if (c < fieldCount && !fields[c].empty()) {
+                    held[c] = ConvertCell(fields[c], ranges[c], CellPlace{input.rows, r, c});
+                    if (!numberSeen[c]) [[unlikely]] {
+                        numberSeen[c] = true;
+                        HoldFirstNumberAbove(result, channels, c, r, held[c]);
+                    }
+                }
                 *sample++ = held[c];
             }
         }
         if (input.progress)
             input.progress(1.0);
         return result;
+    }
+
+  private:
+    // The scans above a channel's first number (a header's blanked cells, empty or missing cells)
+    // take that number's code, so a table starts, and every loop of it restarts, at its first
+    // value instead of jumping to the zero level. Runs once per channel.
+    [[gnu::noinline, gnu::cold]] static void
+    HoldFirstNumberAbove(ConvertedTable& table, std::size_t channels, std::size_t channel,
+                         std::size_t firstRow, std::uint16_t code) {
+        for (std::size_t r = 0; r < firstRow; ++r)
+            table.samples[r * channels + channel] = code;
     }
 };
 

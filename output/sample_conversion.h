@@ -18,9 +18,22 @@ namespace arb {
 
 // A cell that cannot be read as a number, or a value whose scaling overflows. what() is the text
 // the user sees: "'<cell>' is not a valid floating point value" or "Floating point overflow".
+// line() and column() say where the cell stands in the data file, counted from 1 as an editor and
+// a spreadsheet count them; 0 when there is no place.
 class ConversionError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ConversionError(const std::string& what, std::size_t line = 0, std::size_t column = 0)
+        : std::runtime_error(what), line_(line), column_(column) {}
+
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return column_; }
+
+    // "line 7, column 1"; "line 7" without a column; empty without a line.
+    std::string place() const;
+
+  private:
+    std::size_t line_;
+    std::size_t column_;
 };
 
 struct ConversionInput {
@@ -28,7 +41,6 @@ struct ConversionInput {
     int channelCount = 1;                      // N, 1..16
     BoardRange boardRange = 3;                 // sets the held values' starting zero level
     std::span<const BoardRange> channelRanges; // range code of channel c, for every field index
-    char decimalSeparator = '.';               // the user's locale's
     ProgressSink progress = {};                // told how far the rows have come, if set
 };
 
@@ -39,8 +51,10 @@ struct ConvertedTable {
 // m not above 0 gives 0, 65535 or more gives 65535, else the nearest integer, halves to even.
 std::uint16_t ClampToWord(double m);
 
-// Converts every row into one scan of N codes, holding each channel's last code where a cell is
-// blank or missing. Throws ConversionError.
+// Converts every row into one scan of N codes. Cells are read with a full stop as the decimal
+// mark, in every locale, as the loader reads them. A blank or missing cell holds its channel's last
+// code; above the channel's first number it takes that number's code, and a channel without any
+// number stays at the board range's zero level. Throws ConversionError with the cell's place.
 ConvertedTable BuildSampleBuffer(const ConversionInput& input);
 
 } // namespace arb

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "whole_table_play.h"
 
+#include "block_sequence.h"
 #include "board_setup.h"
 #include "sample_conversion.h"
 #include "send_block.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace arb {
-
-namespace {
-
-constexpr std::size_t kScansPerBlock = 20;
-
-} // namespace
 
 WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,
                                  WholeTableObserver& observer) {
@@ -25,7 +19,7 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
     // Converted before the board is touched, so a table that cannot play leaves the board as it
     // was.
     const ConvertedTable table =
-        BuildSampleBuffer({settings.rows, channels, settings.boardRange, channelRanges, '.'});
+        BuildSampleBuffer({settings.rows, channels, settings.boardRange, channelRanges});
 
     WholeTableOutcome outcome;
     if (observer.StopRequested()) {
@@ -45,19 +39,20 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
     for (std::uint64_t loop = 1; rowCount != 0 && (settings.loops == 0 || loop <= settings.loops);
          ++loop) {
         progress.loop = loop;
-        for (std::size_t first = 0; first < rowCount; first += kScansPerBlock) {
-            const std::size_t scans = std::min(kScansPerBlock, rowCount - first);
-            const std::span<const std::uint16_t> block(table.samples.data() + first * scanSize,
-                                                       scans * scanSize);
+        for (ScanBlock scans = FirstBlock(rowCount);; scans = NextBlock(scans, rowCount)) {
+            const std::span<const std::uint16_t> block(
+                table.samples.data() + scans.first * scanSize, scans.count * scanSize);
             const std::uint32_t result = SendBlock(board, rateHz, block);
             if (result != 0)
                 return {WholeTableEnd::BoardFailed, "DACOutputProcess", result, progress.scansSent};
-            progress.scansSent += scans;
+            progress.scansSent += scans.count;
             progress.rateHz = rateHz;
             progress.block = block;
             observer.BlockSent(progress);
             if (observer.StopRequested())
                 return {WholeTableEnd::Stopped, {}, 0, progress.scansSent};
+            if (EndsTable(scans, rowCount))
+                break;
         }
     }
     outcome.scansSent = progress.scansSent;

@@ -13,7 +13,8 @@ constexpr int kFirstChannelLeft = 8;
 
 } // namespace
 
-ChannelCountPlan PlanChannelCount(std::size_t oldCount, std::size_t newCount, int boardRangeIndex) {
+ChannelCountPlan PlanChannelCount(std::size_t oldCount, std::size_t columns, int boardRangeIndex) {
+    const std::size_t newCount = std::min(columns, kMaxChannelSettings);
     ChannelCountPlan plan;
     plan.kept = std::min(oldCount, newCount);
     plan.removedFrom = plan.kept;

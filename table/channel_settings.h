@@ -23,9 +23,14 @@ struct NewChannelSetting {
     Bounds comboBounds;
 };
 
-// What SetChannelCount does to go from `oldCount` settings to `newCount`: settings below `kept`
-// stay untouched, those from `kept` to oldCount - 1 are destroyed in ascending order, and
-// `created` lists the new ones in ascending order.
+// Only this many channels can play, so only the first this many columns get a range setting: a
+// file of many thousand columns costs no more controls than one of sixteen.
+inline constexpr std::size_t kMaxChannelSettings = 16;
+
+// What SetChannelCount does to go from `oldCount` settings to `columns` columns, of which at most
+// the first kMaxChannelSettings get a setting: settings below `kept` stay untouched, those from
+// `kept` to oldCount - 1 are destroyed in ascending order, and `created` lists the new ones in
+// ascending order.
 struct ChannelCountPlan {
     std::size_t kept = 0;
     std::size_t removedFrom = 0, removedTo = 0; // half-open range [removedFrom, removedTo)
@@ -33,6 +38,6 @@ struct ChannelCountPlan {
 };
 
 // `boardRangeIndex` is the board range selected now (-1 for none, which gives code 0).
-ChannelCountPlan PlanChannelCount(std::size_t oldCount, std::size_t newCount, int boardRangeIndex);
+ChannelCountPlan PlanChannelCount(std::size_t oldCount, std::size_t columns, int boardRangeIndex);
 
 } // namespace arb

@@ -29,6 +29,10 @@ void RowStore::fieldsOf(std::size_t row, std::vector<std::string_view>& out) con
     out.push_back(text.substr(from));
 }
 
+std::size_t RowStore::fileColumn(std::size_t column) const {
+    return column < fileColumns_.size() ? fileColumns_[column] : column;
+}
+
 std::string_view RowStore::rowText(std::size_t row) const {
     if (row >= size())
         throw std::out_of_range("RowStore::rowText: no such row");
@@ -49,7 +53,8 @@ std::string RowStore::joinedRow(std::size_t row) const {
 
 std::size_t RowStore::memoryBytes() const {
     return sizeof(*this) + bytes_.capacity() + start_.capacity() * sizeof(start_[0]) +
-           fieldCount_.capacity() * sizeof(fieldCount_[0]);
+           fieldCount_.capacity() * sizeof(fieldCount_[0]) +
+           fileColumns_.capacity() * sizeof(fileColumns_[0]);
 }
 
 void RowStore::appendRow(const std::vector<std::string_view>& fields) {

@@ -22,6 +22,10 @@ class RowStore {
     // while the store lives and is not modified.
     void fieldsOf(std::size_t row, std::vector<std::string_view>& out) const;
 
+    // The column of the data file (from 0) that stored column `column` came from: further right
+    // when the loader dropped columns without a number before it.
+    std::size_t fileColumn(std::size_t column) const;
+
     // The row as the joined text of its fields: every field followed by CR LF.
     std::string joinedRow(std::size_t row) const;
 
@@ -44,8 +48,9 @@ class RowStore {
     // Fields of all rows, a row's fields joined by TAB, rows back to back. 8 bytes of index per
     // row: offsets are 32-bit since loaded files stay below 2 GiB.
     std::string bytes_;
-    std::vector<std::uint32_t> start_;      // start of row r in bytes_; start_[size()] is the end
-    std::vector<std::uint32_t> fieldCount_; // a row of no field and one of one empty field differ
+    std::vector<std::uint32_t> start_;       // start of row r in bytes_; start_[size()] is the end
+    std::vector<std::uint32_t> fieldCount_;  // a row of no field and one of one empty field differ
+    std::vector<std::uint32_t> fileColumns_; // file column of each stored one; empty: the same
 };
 
 } // namespace arb

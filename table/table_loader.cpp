@@ -3,6 +3,7 @@
 
 #include "line_cut.h"
 #include "numeric_code.h"
+#include "text_encoding.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,11 +20,13 @@ namespace arb {
 class RowStoreBuilder {
   public:
     static RowStore Adopt(std::string bytes, std::vector<std::uint32_t> start,
-                          std::vector<std::uint32_t> fieldCount) {
+                          std::vector<std::uint32_t> fieldCount,
+                          std::vector<std::uint32_t> fileColumns) {
         RowStore rows;
         rows.bytes_ = std::move(bytes);
         rows.start_ = std::move(start);
         rows.fieldCount_ = std::move(fieldCount);
+        rows.fileColumns_ = std::move(fileColumns);
         // Capacity never written costs no memory; give back only a grown index's spare half.
         if (rows.start_.capacity() > rows.start_.size() * 3 / 2) {
             rows.start_.shrink_to_fit();
@@ -38,7 +41,7 @@ namespace {
 constexpr std::uint32_t kNoNumber = std::numeric_limits<std::uint32_t>::max();
 
 [[noreturn]] void Fail(LoadFailure failure, const std::string& path, const std::string& reason) {
-    throw LoadError(failure, "Cannot load '" + path + "': " + reason);
+    throw LoadError(failure, CannotLoadMessage(path, reason));
 }
 
 LoadFailure ToLoadFailure(FileReadFailure failure) {
@@ -111,6 +114,19 @@ class TableCleaner {
     }
 
     std::size_t columnCount() const { return firstNumberRow_.size() - unresolved_; }
+
+    // The file column of each column kept; empty when none was dropped.
+    std::vector<std::uint32_t> fileColumns() const {
+        std::vector<std::uint32_t> kept;
+        if (unresolved_ == 0)
+            return kept;
+        kept.reserve(columnCount());
+        for (std::size_t column = 0; column < firstNumberRow_.size(); ++column) {
+            if (firstNumberRow_[column] != kNoNumber)
+                kept.push_back(static_cast<std::uint32_t>(column));
+        }
+        return kept;
+    }
     std::vector<std::uint32_t> takeStart() { return std::move(start_); }
     std::vector<std::uint32_t> takeFieldCount() { return std::move(fieldCount_); }
     OriginalLines takeOriginals() { return std::move(originals_); }
@@ -248,6 +264,10 @@ class TableCleaner {
 
 } // namespace
 
+std::string CannotLoadMessage(const std::string& path, const std::string& reason) {
+    return "Cannot load '" + path + "': " + reason;
+}
+
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
                       const ProgressSink& progress) {
     std::string text;
@@ -256,7 +276,7 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedLi
     } catch (const FileReadError& e) {
         Fail(ToLoadFailure(e.failure()), path, e.reason());
     } catch (const std::bad_alloc&) {
-        Fail(LoadFailure::OutOfMemory, path, "there is not enough memory to hold it.");
+        Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);
     }
     return LoadTableFromText(std::move(text), path, onFailedListing, progress);
 }
@@ -270,6 +290,11 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
              "the file is " + std::to_string(text.size()) +
                  " bytes long; files of 2 GiB or more cannot be loaded.");
     try {
+        DecodeByteOrderMark(text);
+        if (text.size() >= kMaxTableFileBytes) // UTF-16 outside ASCII grows by half in UTF-8
+            Fail(LoadFailure::TooLarge, path,
+                 "its text is " + std::to_string(text.size()) +
+                     " bytes long in UTF-8; texts of 2 GiB or more cannot be loaded.");
         // A file without any TAB, even after a byte 0, is comma-separated.
         const std::size_t textEnd = TextBeforeZeroByte(text).size();
         if (text.find('\t') == std::string::npos)
@@ -278,8 +303,9 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
         if (textEnd == 0) {
             if (onFailedListing)
                 onFailedListing(std::string());
-            Fail(LoadFailure::Empty, path,
-                 "the file holds no line (it is empty or begins with a zero byte).");
+            if (text.empty())
+                Fail(LoadFailure::Empty, path, "the file is empty.");
+            Fail(LoadFailure::NotText, path, "the file is not text: it begins with a zero byte.");
         }
 
         TableCleaner cleaner(text, textEnd, path, progress);
@@ -297,11 +323,11 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
         table.changedLines = cleaner.takeOriginals();
-        table.rows =
-            RowStoreBuilder::Adopt(std::move(text), cleaner.takeStart(), cleaner.takeFieldCount());
+        table.rows = RowStoreBuilder::Adopt(std::move(text), cleaner.takeStart(),
+                                            cleaner.takeFieldCount(), cleaner.fileColumns());
         return table;
     } catch (const std::bad_alloc&) {
-        Fail(LoadFailure::OutOfMemory, path, "there is not enough memory to hold it.");
+        Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);
     }
 }
 

@@ -19,7 +19,8 @@ enum class LoadFailure {
     NotAFile,      // a folder or another non-regular file
     Unreadable,    // cannot be opened or read
     TooLarge,      // 2 GiB or more: refused without being read
-    Empty,         // no line at all (an empty file, or byte 0 first)
+    Empty,         // no byte at all (after a byte-order mark)
+    NotText,       // byte 0 first, so no line
     ValueOverflow, // a cell with the number form beyond the range of a double
     OutOfMemory,
 };
@@ -33,6 +34,11 @@ class LoadError : public std::runtime_error {
   private:
     LoadFailure failure_;
 };
+
+inline constexpr const char* kNotEnoughMemoryReason = "there is not enough memory to hold it.";
+
+// "Cannot load 'path': reason", the text of every LoadError.
+std::string CannotLoadMessage(const std::string& path, const std::string& reason);
 
 // Files of this size or more are refused as too large.
 inline constexpr std::uint64_t kMaxTableFileBytes = kMaxReadFileBytes;
@@ -48,9 +54,11 @@ struct LoadedTable {
 // when a load fails after the lines were cut: the debug pane's text for a failed load.
 using FileListingSink = std::function<void(std::string&& listing)>;
 
-// Reads the file at `path`, cuts it into rows and fields (TAB, or comma when the file holds no
-// TAB), blanks non-numeric cells above each column's first number and drops columns without a
-// number. Throws LoadError saying why, its text a sentence naming the file and the reason;
+// Reads the file at `path`, decodes a byte-order mark (DecodeByteOrderMark), cuts it into rows and
+// fields (TAB, or comma when the file holds no TAB), blanks non-numeric cells above each column's
+// first number and drops columns without a number. Every line of the file is a row, so row r is
+// line r + 1 in an editor. Throws LoadError saying why, its text a sentence naming the file and
+// the reason ("Cannot load 'name': the file does not exist."), the one the status line shows;
 // `onFailedListing`, when set, is then called first if the lines had been cut. `progress`, when
 // set, is told how far the cleaning has come.
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing = {},

@@ -42,10 +42,10 @@ class LoadTest : public QObject {
     void selectingAndLoadingFillsTheWindow();
     void doubleClickLoadsTheSameAsLoad();
     void theMaskLoadsNothingAndKeepsTheTable();
-    void failedLoadsLeaveNoTableAndShowNothing_data();
-    void failedLoadsLeaveNoTableAndShowNothing();
+    void failedLoadsLeaveNoTableAndSayWhy_data();
+    void failedLoadsLeaveNoTableAndSayWhy();
     void channelSettingsKeepTheirRangesAcrossLoads();
-    void boardRangeChangeKeepsPlayAndSettings();
+    void boardRangePickSetsEveryChannel();
 };
 
 void LoadTest::selectingAndLoadingFillsTheWindow() {
@@ -113,24 +113,28 @@ void LoadTest::theMaskLoadsNothingAndKeepsTheTable() {
     QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
-void LoadTest::failedLoadsLeaveNoTableAndShowNothing_data() {
+void LoadTest::failedLoadsLeaveNoTableAndSayWhy_data() {
     QTest::addColumn<QString>("boxText");
-    QTest::addColumn<QString>("paneAfter"); // the file pane's text after the failed load
+    QTest::addColumn<QString>("status"); // the status line after the failed load
     QTest::newRow("missing file") << "missing.tsv"
-                                  << "volts\tamps\n1\t2\n3\t4,5\n";
+                                  << "Cannot load 'missing.tsv': the file does not exist.";
     QTest::newRow("mask in other case") << "*.TSV"
-                                        << "volts\tamps\n1\t2\n3\t4,5\n";
+                                        << "Cannot load '*.TSV': the file does not exist.";
     QTest::newRow("empty file") << "empty.tsv"
-                                << "";
+                                << "Cannot load 'empty.tsv': the file is empty.";
     QTest::newRow("a folder") << "folder.tsv"
-                              << "volts\tamps\n1\t2\n3\t4,5\n";
-    QTest::newRow("overflowing number") << "huge.tsv"
-                                        << "1e999\n";
+                              << "Cannot load 'folder.tsv': it is a folder, not a file.";
+    QTest::newRow("overflowing number")
+        << "huge.tsv"
+        << "Cannot load 'huge.tsv': the number '1e999' in line 1, column 1 is too large for a "
+           "double.";
 }
 
-void LoadTest::failedLoadsLeaveNoTableAndShowNothing() {
+// No box: the status line names the file and the reason, the file pane shows no file, and the
+// next good load puts the status line back.
+void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     QFETCH(QString, boxText);
-    QFETCH(QString, paneAfter);
+    QFETCH(QString, status);
     WindowFixture fx({{"table.tsv", kHeaderTable}, {"empty.tsv", ""}, {"huge.tsv", "1e999\n"}});
     QVERIFY(QDir(fx.folder.path()).mkdir("folder.tsv"));
     fx.load("table.tsv");
@@ -140,11 +144,17 @@ void LoadTest::failedLoadsLeaveNoTableAndShowNothing() {
     fx.form->LoadButton->click();
     QVERIFY(fx.form->Rows() == nullptr);
     QCOMPARE(fx.form->FileLabel->text(), QString());
-    QCOMPARE(fx.form->FileDataMemo->toPlainText(), paneAfter);
+    QCOMPARE(fx.form->PlayReportLabel->text(), status);
+    QCOMPARE(fx.form->FileDataMemo->toPlainText(), QString());
     QVERIFY(!fx.form->PlayButton->isEnabled());
     QVERIFY(!fx.form->cbForever->isEnabled());
     QCOMPARE(fx.form->ChannelControls().size(), std::size_t{2}); // kept from the last good load
     QVERIFY(fx.boxes.boxes.empty());
+
+    fx.form->MainFileEdit->setText(QStringLiteral("table.tsv"));
+    fx.form->LoadButton->click();
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QCOMPARE(fx.form->FileDataMemo->toPlainText(), QStringLiteral("volts\tamps\n1\t2\n3\t4,5\n"));
 }
 
 void LoadTest::channelSettingsKeepTheirRangesAcrossLoads() {
@@ -177,7 +187,9 @@ void LoadTest::channelSettingsKeepTheirRangesAcrossLoads() {
     QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
-void LoadTest::boardRangeChangeKeepsPlayAndSettings() {
+// Picking a board range sets every channel's range to it, so the volts at the outputs are the
+// file's volts on the range the user sees.
+void LoadTest::boardRangePickSetsEveryChannel() {
     WindowFixture fx({{"two.tsv", "1\t2\n"}});
     // Before any load, picking a range leaves Play disabled.
     fx.form->BoardRangeCombo->setCurrentIndex(1);
@@ -185,11 +197,12 @@ void LoadTest::boardRangeChangeKeepsPlayAndSettings() {
     QVERIFY(!fx.form->PlayButton->isEnabled());
 
     fx.load("two.tsv");
+    QCOMPARE(RangeCodes(*fx.form), (std::vector<int>{1, 1}));
     fx.form->BoardRangeCombo->setCurrentIndex(0);
     emit fx.form->BoardRangeCombo->activated(0);
     QVERIFY(fx.form->PlayButton->isEnabled());
     QVERIFY(fx.form->cbForever->isEnabled());
-    QCOMPARE(RangeCodes(*fx.form), (std::vector<int>{1, 1}));
+    QCOMPARE(RangeCodes(*fx.form), (std::vector<int>{0, 0}));
 }
 
 QTEST_MAIN(LoadTest)

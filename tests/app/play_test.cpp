@@ -157,7 +157,8 @@ void PlayTest::repeatStreamsWholeBlocksUntilUnticked() {
     // Ticking the box plays at once and returns when the box has been unticked.
     QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);
 
-    QCOMPARE(BlocksSent(fx), (std::vector<std::size_t>{0, 1, 0, 1, 0}));
+    // Rows 40 to 49 go out as one shorter block before the first block comes again.
+    QCOMPARE(BlocksSent(fx), (std::vector<std::size_t>{0, 1, 2, 0, 1}));
     QVERIFY(!fx.form->cbForever->isChecked());
     QVERIFY(fx.form->cbForever->isEnabled());
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
@@ -409,8 +410,9 @@ void PlayTest::conversionErrorIsShownAndTheWindowGoesOn() {
     QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{0});
     QCOMPARE(fx.boxes.boxes.size(), std::size_t{1});
     QCOMPARE(fx.boxes.boxes[0].kind, QStringLiteral("error"));
-    QCOMPARE(fx.boxes.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value"));
-    QCOMPARE(fx.form->PlayReportLabel->text(), "Parsing file" + kEllipsis);
+    QCOMPARE(fx.boxes.boxes[0].text,
+             QStringLiteral("'abc' is not a valid floating point value\nline 2, column 1"));
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString()); // not left on "Parsing file…"
     QCOMPARE(fx.form->PlaybackDepth(), 0);
 
     fx.load("good.tsv");

@@ -50,7 +50,8 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("a bad cell in a nested Play")
         << QByteArray("1\r\nx\r\n") << 0u << QMessageBox::Critical
-        << QStringLiteral("'x' is not a valid floating point value") << QStringLiteral("ARB Demo");
+        << QStringLiteral("'x' is not a valid floating point value\nline 2, column 1")
+        << QStringLiteral("ARB Demo");
     QTest::newRow("a board error in a nested Play")
         << RepeatedRows(40, "1") << 5u << QMessageBox::Warning
         << QStringLiteral("Error 5 setting board range.")

@@ -63,7 +63,8 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
             EXPECT_EQ(table.columnCount, rows > 1 ? 2u : fields.size());
         } catch (const LoadError& e) {
             ++empty;
-            ASSERT_EQ(e.failure(), LoadFailure::Empty) << e.what();
+            ASSERT_TRUE(e.failure() == LoadFailure::Empty || e.failure() == LoadFailure::NotText)
+                << e.what();
         }
     }
     done = true;

@@ -76,7 +76,8 @@ struct HostileFile {
     bool asNobody = false; // load with permissions applied, as a user would
 };
 
-const std::string kNoLine = "the file holds no line (it is empty or begins with a zero byte).";
+const std::string kEmpty = "the file is empty.";
+const std::string kNotText = "the file is not text: it begins with a zero byte.";
 const std::string kNotRegular = "it is not a regular file.";
 
 std::string TooLarge(std::string_view number, int line, int column) {
@@ -102,31 +103,35 @@ void Made(std::vector<HostileFile>& files, std::string name,
 std::vector<HostileFile> Corpus() {
     const std::string digits5000 = "1" + std::string(4999, '0');
     std::vector<HostileFile> files = {
-        {"empty.tsv", {}, Fails(LoadFailure::Empty, kNoLine)},
-        {"zero_first.tsv", {}, Fails(LoadFailure::Empty, kNoLine)},
+        {"empty.tsv", {}, Fails(LoadFailure::Empty, kEmpty)},
+        {"zero_first.tsv", {}, Fails(LoadFailure::NotText, kNotText)},
         {"zero_mid_line.tsv",
          {},
          Loads("zero_mid_line.tsv - 3 Rows, 2 Cols", 2, {"\r\n\r\n", "0.5\r\n-2\r\n", "1.5\r\n"})
-             .converts({kZero, kZero, 0x8666, kMinus2, 0x9333, kMinus2})},
+             .converts({0x8666, kMinus2, 0x8666, kMinus2, 0x9333, kMinus2})},
         // Binary files end at their first byte 0; their text cells hold no number.
         {"png_header.png",
          {},
          Loads("png_header.png - 2 Rows, 0 Cols", 0, {"", ""}).converts({kZero, kZero})},
         {"elf_header.bin", {}, Loads("elf_header.bin - 1 Rows, 0 Cols", 0, {""}).converts({kZero})},
-        // UTF-16 is not decoded: the text ends at its first byte 0, right after the mark and at
-        // most one character, so one row without numbers.
-        {"utf16le.tsv", {}, Loads("utf16le.tsv - 1 Rows, 0 Cols", 0, {""}).converts({kZero})},
-        {"utf16be.tsv", {}, Loads("utf16be.tsv - 1 Rows, 0 Cols", 0, {""}).converts({kZero})},
-        // A UTF-8 byte-order mark belongs to the first cell: a header cell stays text, and a
-        // number behind it is no number and is blanked above the column's first number.
+        // UTF-16 with its mark is decoded; the header's cells take their columns' first numbers.
+        {"utf16le.tsv",
+         {},
+         Loads("utf16le.tsv - 2 Rows, 2 Cols", 2, {"\r\n\r\n", "1\r\n2\r\n"})
+             .converts({kPlus1, kPlus2, kPlus1, kPlus2})},
+        {"utf16be.tsv",
+         {},
+         Loads("utf16be.tsv - 2 Rows, 2 Cols", 2, {"\r\n\r\n", "1\r\n2\r\n"})
+             .converts({kPlus1, kPlus2, kPlus1, kPlus2})},
+        // A UTF-8 byte-order mark is dropped, so it glues itself to no cell.
         {"utf8_bom_header.csv",
          {},
          Loads("utf8_bom_header.csv - 3 Rows, 2 Cols", 2, {"\r\n\r\n", "0\r\n1\r\n", "1\r\n-1\r\n"})
-             .converts({kZero, kZero, kZero, kPlus1, kPlus1, kMinus1})},
+             .converts({kZero, kPlus1, kZero, kPlus1, kPlus1, kMinus1})},
         {"utf8_bom_number.tsv",
          {},
-         Loads("utf8_bom_number.tsv - 2 Rows, 2 Cols", 2, {"\r\n1\r\n", "2\r\n-1\r\n"})
-             .converts({kZero, kPlus1, kPlus2, kMinus1})},
+         Loads("utf8_bom_number.tsv - 2 Rows, 2 Cols", 2, {"3\r\n1\r\n", "2\r\n-1\r\n"})
+             .converts({kPlus3, kPlus1, kPlus2, kMinus1})},
         {"cr_only.tsv",
          {},
          Loads("cr_only.tsv - 2 Rows, 2 Cols", 2, {"1\r\n-1\r\n", "2\r\n-2\r\n"})
@@ -204,7 +209,8 @@ std::vector<HostileFile> Corpus() {
             return dir.write("columns_100000.csv", header + numbers);
         },
         Loads("columns_100000.csv - 2 Rows, 100000 Cols", 100'000)
-            .converts(std::vector<std::uint16_t>(16, kZero),
+            .converts({kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1,
+                       kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3},
                       {kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1,
                        kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3}));
     Made(
@@ -213,7 +219,7 @@ std::vector<HostileFile> Corpus() {
             return dir.write("empty_lines_10M.tsv", std::string(10'000'000, '\n') + "1\n");
         },
         Loads("empty_lines_10M.tsv - 10000001 Rows, 1 Cols", 1, {"\r\n", "\r\n"})
-            .converts({kZero, kZero}, {kZero, kPlus1}));
+            .converts({kPlus1, kPlus1}, {kPlus1, kPlus1}));
     return files;
 }
 
@@ -259,7 +265,7 @@ std::vector<HostileFile> PosixSpecialPaths() {
     Made(
         files, "/proc/self/status",
         [](const HostileDir&) { return std::string("/proc/self/status"); },
-        Fails(LoadFailure::Empty, kNoLine));
+        Fails(LoadFailure::Empty, kEmpty));
 
     return files;
 }
@@ -276,7 +282,7 @@ void CheckConversion(const LoadedTable& table, const Expected& expected) {
     const int channels = static_cast<int>(std::clamp<std::size_t>(table.columnCount, 1, 16));
     const std::vector<BoardRange> ranges(static_cast<std::size_t>(channels), 3);
     try {
-        const ConvertedTable converted = BuildSampleBuffer({table.rows, channels, 3, ranges, '.'});
+        const ConvertedTable converted = BuildSampleBuffer({table.rows, channels, 3, ranges});
         EXPECT_EQ(expected.conversionError, "");
         const TSampleBuffer& codes = converted.samples;
         ASSERT_EQ(codes.size(), table.rows.size() * static_cast<std::size_t>(channels));
@@ -342,9 +348,10 @@ void CheckHostileFile(const HostileFile& file, const HostileDir& dir) {
 
     if (expected.failure) {
         EXPECT_EQ(error, "Cannot load '" + path + "': " + expected.reason);
-        // A file that cannot be read is refused before anything of it is shown.
-        const bool read = *expected.failure == LoadFailure::Empty ||
-                          *expected.failure == LoadFailure::ValueOverflow;
+        *expected.failure == LoadFailure::NotText ||
+            // A file that cannot be read is refused before anything of it is shown.
+            const bool read = *expected.failure == LoadFailure::Empty ||
+                              *expected.failure == LoadFailure::ValueOverflow;
         EXPECT_EQ(listed, read);
     } else {
         ASSERT_TRUE(table.has_value()) << error;

@@ -132,49 +132,63 @@ TEST_F(PlaybackRun, ChannelCountRequest) {
 struct BlockOrderCase {
     std::size_t rows;
     std::size_t blocksSent;
-    std::vector<std::size_t> order;
+    std::vector<std::size_t> firstScans; // of each block sent
+    std::vector<std::size_t> scanCounts;
 };
 
 class PlaybackBlockOrder : public PlaybackRun,
                            public ::testing::WithParamInterface<BlockOrderCase> {};
 
-// Whole blocks only, back to the first after the last whole block.
-TEST_P(PlaybackBlockOrder, RepeatsTheWholeBlocks) {
+// Every row on every pass: whole blocks, then the rows left as one shorter block, then the first
+// block again.
+TEST_P(PlaybackBlockOrder, RepeatsEveryRow) {
     const BlockOrderCase& c = GetParam();
     const RowStore rows = CountingRows(c.rows);
     host.repeat = true;
     UntickRepeatOnBlock(c.blocksSent);
     Run(Settings(rows));
 
-    EXPECT_EQ(BlockIndexes(), c.order);
     const auto blocks = Blocks();
+    ASSERT_EQ(blocks.size(), c.blocksSent);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_EQ(blocks[i]->sampleCount, 20u);
-        EXPECT_EQ(blocks[i]->samples, CountingCodes(c.order[i] * 20, 20)) << "call " << i;
+        EXPECT_EQ(blocks[i]->sampleCount, c.scanCounts[i]) << "call " << i;
+        EXPECT_EQ(blocks[i]->samples, CountingCodes(c.firstScans[i], c.scanCounts[i]))
+            << "call " << i;
     }
     EXPECT_EQ(host.eventsServed, c.blocksSent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, PlaybackBlockOrder,
-                         ::testing::Values(BlockOrderCase{50, 5, {0, 1, 0, 1, 0}},
-                                           BlockOrderCase{40, 4, {0, 1, 0, 1}},
-                                           BlockOrderCase{20, 3, {0, 0, 0}},
-                                           BlockOrderCase{59, 4, {0, 1, 0, 1}},
-                                           BlockOrderCase{60, 4, {0, 1, 2, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PlaybackBlockOrder,
+    ::testing::Values(BlockOrderCase{50, 5, {0, 20, 40, 0, 20}, {20, 20, 10, 20, 20}},
+                      BlockOrderCase{40, 4, {0, 20, 0, 20}, {20, 20, 20, 20}},
+                      BlockOrderCase{20, 3, {0, 0, 0}, {20, 20, 20}},
+                      BlockOrderCase{41, 4, {0, 20, 40, 0}, {20, 20, 1, 20}},
+                      BlockOrderCase{7, 3, {0, 0, 0}, {7, 7, 7}}));
 
-// A table shorter than one block goes out whole as one shorter block, never reaching past it.
-TEST_F(PlaybackRun, ShortTableIsSentAsOneShorterBlock) {
-    const RowStore rows = CountingRows(7, 3);
-    host.repeat = true;
-    UntickRepeatOnBlock(3);
-    Run(Settings(rows, 3));
-
-    const auto blocks = Blocks();
-    ASSERT_EQ(blocks.size(), 3u);
-    for (const BoardCall* block : blocks) {
-        EXPECT_EQ(block->sampleCount, 21u);
-        EXPECT_EQ(block->samples, CountingCodes(0, 7, 3));
+// A plain Play sends the first block only, also when rows are left over after it.
+TEST_F(PlaybackRun, PlainPlaySendsTheFirstBlockOnly) {
+    std::size_t calls = 0;
+    for (const auto& [rowCount, scans] : {std::pair<std::size_t, std::size_t>{21, 20}, {7, 7}}) {
+        const RowStore rows = CountingRows(rowCount, 3);
+        Run(Settings(rows, 3));
+        ASSERT_EQ(Blocks().size(), ++calls);
+        EXPECT_EQ(Blocks().back()->samples, CountingCodes(0, scans, 3)) << rowCount;
     }
+}
+
+// In a locale whose decimal mark is a comma, cells are still read with the full stop; only the
+// seconds figure of the status line takes the locale's mark.
+TEST_F(PlaybackRun, CommaLocaleReadsFullStopNumbers) {
+    const RowStore rows = test::RowsFromText("2.5\t-1.25\n");
+    const std::vector<BoardRange> plusMinus10 = {3, 3};
+    PlaybackSettings settings = Settings(rows, 2);
+    settings.channelRanges = plusMinus10;
+    settings.decimalSeparator = ',';
+    Run(settings);
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(Blocks()[0]->samples, (std::vector<std::uint16_t>{0xA000, 0x7000}));
+    EXPECT_EQ(host.reports[1], "Playing 0,001-sec file\u2026");
 }
 
 TEST_F(PlaybackRun, EmptyTableSendsNothing) {
@@ -186,32 +200,35 @@ TEST_F(PlaybackRun, EmptyTableSendsNothing) {
               (std::vector<std::string>{"Parsing file\u2026", "Playing 0-sec file\u2026", ""}));
 }
 
-// The block counter is 16 bits wide: after block 65535 comes block 0, even when more whole
-// blocks follow.
-TEST_F(PlaybackRun, BlockCounterWrapsAfter65536Blocks) {
+// The block index does not wrap: a table of more than 65536 whole blocks plays whole, its last
+// rows as one shorter block, before the first block comes again.
+TEST_F(PlaybackRun, LongTablesPlayWhole) {
     // Every scan of block k carries k: its low 16 bits on channel 0, the rest on channel 1.
     RowStore rows;
-    for (std::size_t k = 0; k < 65537; ++k) {
+    auto addBlock = [&](std::size_t k, int scans) {
         const std::string low = test::VoltsForCode(static_cast<std::uint16_t>(k & 0xFFFF));
         const std::string high = test::VoltsForCode(static_cast<std::uint16_t>(k >> 16));
-        for (int scan = 0; scan < 20; ++scan)
+        for (int scan = 0; scan < scans; ++scan)
             rows.appendRow({low, high});
-    }
+    };
+    for (std::size_t k = 0; k < 65537; ++k)
+        addBlock(k, 20);
+    addBlock(65537, 3);
     board.setJournal(nullptr);
     host.journal = nullptr;
     host.repeat = true;
-    UntickRepeatOnBlock(65538);
+    UntickRepeatOnBlock(65539);
     Run(Settings(rows, 2));
 
     const auto blocks = Blocks();
-    ASSERT_EQ(blocks.size(), 65538u);
+    ASSERT_EQ(blocks.size(), 65539u);
     std::vector<std::size_t> indexes;
     for (const BoardCall* block : blocks)
         indexes.push_back(block->samples[0] + (std::size_t{block->samples[1]} << 16));
-    for (std::size_t i = 0; i < 65536; ++i)
+    for (std::size_t i = 0; i < 65538; ++i)
         ASSERT_EQ(indexes[i], i);
-    EXPECT_EQ(indexes[65536], 0u);
-    EXPECT_EQ(indexes[65537], 1u);
+    EXPECT_EQ(blocks[65537]->sampleCount, 6u);
+    EXPECT_EQ(indexes[65538], 0u);
 }
 
 TEST_F(PlaybackRun, BoardRangeErrorEndsTheRunAtOnce) {
@@ -285,6 +302,7 @@ TEST_F(PlaybackRun, ErrorBeforeAReTickedRepeatIsNotBoxedWhenTheLastBlockSucceeds
     EXPECT_TRUE(host.warnings.empty());
 }
 
+// The run ends with the error and its place; the status line does not stay on "Parsing file…".
 TEST_F(PlaybackRun, ConversionErrorSendsNothing) {
     const RowStore rows = test::RowsFromText("1\nx1\n");
     host.showRawData = true;
@@ -293,10 +311,11 @@ TEST_F(PlaybackRun, ConversionErrorSendsNothing) {
         ADD_FAILURE() << "no error";
     } catch (const ConversionError& error) {
         EXPECT_STREQ(error.what(), "'x1' is not a valid floating point value");
+        EXPECT_EQ(error.place(), "line 2, column 1");
     }
     EXPECT_EQ(board.count(BoardOp::OutputSetCount), 1u);
     EXPECT_EQ(board.count(BoardOp::OutputProcess), 0u);
-    EXPECT_EQ(host.reports, std::vector<std::string>{"Parsing file\u2026"});
+    EXPECT_EQ(host.reports, (std::vector<std::string>{"Parsing file\u2026", ""}));
     EXPECT_TRUE(host.listings.empty());
     EXPECT_EQ(host.codePaneClears, 1u);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
+#include "table/table_loader.h"
 #include "tests/support/test_rows.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,18 @@ using test::RowsFromText;
 constexpr BoardRange k0To5 = 0, kPlusMinus5 = 1, k0To10 = 2, kPlusMinus10 = 3;
 
 ConvertedTable Build(const RowStore& rows, int channels, BoardRange boardRange,
-                     const std::vector<BoardRange>& channelRanges, char separator = '.') {
-    return BuildSampleBuffer({rows, channels, boardRange, channelRanges, separator});
+                     const std::vector<BoardRange>& channelRanges) {
+    return BuildSampleBuffer({rows, channels, boardRange, channelRanges});
 }
 
 TSampleBuffer Convert(const RowStore& rows, int channels, BoardRange boardRange,
-                      const std::vector<BoardRange>& channelRanges, char separator = '.') {
-    return Build(rows, channels, boardRange, channelRanges, separator).samples;
+                      const std::vector<BoardRange>& channelRanges) {
+    return Build(rows, channels, boardRange, channelRanges).samples;
 }
 
-std::uint16_t ConvertOne(std::string_view cell, BoardRange channelRange, char separator = '.') {
+std::uint16_t ConvertOne(std::string_view cell, BoardRange channelRange) {
     const RowStore rows = RowsFromText(cell);
-    return Convert(rows, 1, kPlusMinus10, {channelRange}, separator).at(0);
+    return Convert(rows, 1, kPlusMinus10, {channelRange}).at(0);
 }
 
 struct VoltageCodes {
@@ -66,8 +67,9 @@ TEST(ClampToWord, ClampsAndRoundsHalvesToEven) {
         EXPECT_EQ(ClampToWord(c.m), c.code) << c.m;
 }
 
-// Blank and missing cells repeat their channel's last code, starting at the board range's zero
-// level, which a channel's own range does not change.
+// Blank and missing cells repeat their channel's last code. Above the channel's first number (a
+// header row the loader blanked, empty or missing cells) they take that number's code, so the
+// table does not start at the zero level; the board range does not change them.
 TEST(SampleConversion, BlankAndMissingCellsHoldTheLastCode) {
     RowStore rows = RowsFromText("\t\n" // a header row that the loader blanked
                                  "1\t\n"
@@ -75,13 +77,11 @@ TEST(SampleConversion, BlankAndMissingCellsHoldTheLastCode) {
                                  "\t2\n");
     rows.appendRow({}); // a row with no fields at all
     const std::vector<BoardRange> bothPlusMinus10 = {kPlusMinus10, kPlusMinus10};
+    const TSampleBuffer expected = {0x8CCD, 0x999A, 0x8CCD, 0x999A, 0x8CCD,
+                                    0x999A, 0x8CCD, 0x999A, 0x8CCD, 0x999A};
 
-    EXPECT_EQ(Convert(rows, 2, kPlusMinus10, bothPlusMinus10),
-              (TSampleBuffer{0x8000, 0x8000, 0x8CCD, 0x8000, 0x8CCD, 0x8000, 0x8CCD, 0x999A, 0x8CCD,
-                             0x999A}));
-    EXPECT_EQ(Convert(rows, 2, k0To10, bothPlusMinus10),
-              (TSampleBuffer{0x0000, 0x0000, 0x8CCD, 0x0000, 0x8CCD, 0x0000, 0x8CCD, 0x999A, 0x8CCD,
-                             0x999A}));
+    EXPECT_EQ(Convert(rows, 2, kPlusMinus10, bothPlusMinus10), expected);
+    EXPECT_EQ(Convert(rows, 2, k0To10, bothPlusMinus10), expected);
 }
 
 TEST(SampleConversion, ChannelsBeyondTheColumnsCarryTheZeroLevel) {
@@ -126,42 +126,67 @@ TEST(SampleConversion, EmptyTableGivesNoCodes) {
     EXPECT_EQ(ListingOf(rows, 16, {}).text(), "");
 }
 
-TEST(SampleConversion, ReadsCellsWithTheLocaleSeparator) {
-    EXPECT_EQ(ConvertOne("2,5", k0To5, ','), 0x8000);
-    EXPECT_EQ(ConvertOne(" -1,0E0 ", kPlusMinus5, ','), 0x6666);
-    EXPECT_EQ(ConvertOne(",", kPlusMinus5, ','), 0x8000);
+// The decimal mark is the full stop in every locale, as the loader reads numbers; a comma is no
+// decimal mark.
+TEST(SampleConversion, ReadsTheFullStopAsTheDecimalMark) {
+    EXPECT_EQ(ConvertOne("2.5", k0To5), 0x8000);
+    EXPECT_EQ(ConvertOne(" -1.0E0 ", kPlusMinus5), 0x6666);
+    EXPECT_EQ(ConvertOne(".", kPlusMinus5), 0x8000);
 }
 
-// What stops a conversion, with the text the user sees.
-TEST(SampleConversion, ErrorTexts) {
+// What stops a conversion: the text the user sees, and where the cell stands in the file.
+TEST(SampleConversion, ErrorTextsAndPlaces) {
     const struct {
         const char* cell;
-        char separator;
         BoardRange range;
         const char* error;
     } cases[] = {
-        {"abc ", '.', k0To5, "'abc ' is not a valid floating point value"},
-        {"   ", '.', k0To5, "'   ' is not a valid floating point value"},
-        {"2.5", ',', k0To5, "'2.5' is not a valid floating point value"},
-        {"1,000", '.', k0To5, "'1,000' is not a valid floating point value"},
-        {"E5", '.', k0To5, "'E5' is not a valid floating point value"},
-        {"1e4933", '.', k0To5, "'1e4933' is not a valid floating point value"},
-        {"1e305", '.', k0To5, "Floating point overflow"},
-        {"-1e305", '.', k0To5, "Floating point overflow"},
-        {"1.38e304", '.', k0To5, "Floating point overflow"},
-        {"1e4000", '.', kPlusMinus10, "Floating point overflow"},
+        {"abc ", k0To5, "'abc ' is not a valid floating point value"},
+        {"   ", k0To5, "'   ' is not a valid floating point value"},
+        {"2,5", k0To5, "'2,5' is not a valid floating point value"},
+        {"1,000", k0To5, "'1,000' is not a valid floating point value"},
+        {"E5", k0To5, "'E5' is not a valid floating point value"},
+        {"1e4933", k0To5, "'1e4933' is not a valid floating point value"},
+        {"1e305", k0To5, "Floating point overflow"},
+        {"-1e305", k0To5, "Floating point overflow"},
+        {"1.38e304", k0To5, "Floating point overflow"},
+        {"1e4000", kPlusMinus10, "Floating point overflow"},
     };
     for (const auto& c : cases) {
-        std::string text = "1\n"; // a good row first: the error stops the whole conversion
+        std::string text = "1\t1\n"; // a good row first: the error stops the whole conversion
+        text += "2\t";
         text += c.cell;
         const RowStore rows = RowsFromText(text);
         try {
-            Convert(rows, 1, kPlusMinus10, {c.range}, c.separator);
+            Convert(rows, 2, kPlusMinus10, {k0To5, c.range});
             ADD_FAILURE() << "no error for " << c.cell;
         } catch (const ConversionError& error) {
             EXPECT_STREQ(error.what(), c.error) << c.cell;
+            EXPECT_EQ(error.line(), 2u) << c.cell;
+            EXPECT_EQ(error.column(), 2u) << c.cell;
+            EXPECT_EQ(error.place(), "line 2, column 2") << c.cell;
         }
     }
+}
+
+// The place counts the file's columns, also those the loader dropped for holding no number.
+TEST(SampleConversion, ErrorPlaceCountsTheFilesColumns) {
+    const LoadedTable table =
+        LoadTableFromText("name\tnote\tvolts\r\nA\tx\t1\r\n\r\nB\ty\tbad\r\n", "t.tsv");
+    ASSERT_EQ(table.columnCount, 1u);
+    try {
+        Convert(table.rows, 1, kPlusMinus10, {kPlusMinus10});
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'bad' is not a valid floating point value");
+        EXPECT_EQ(error.place(), "line 4, column 3");
+    }
+}
+
+TEST(ConversionError, PlaceIsEmptyWithoutALine) {
+    EXPECT_EQ(ConversionError("x").place(), "");
+    EXPECT_EQ(ConversionError("x", 7).place(), "line 7");
+    EXPECT_EQ(ConversionError("x", 7, 1).place(), "line 7, column 1");
 }
 
 TEST(SampleConversion, HugeValuesBelowTheOverflowClamp) {

@@ -124,14 +124,27 @@ TEST_F(BadInput, FilesOfTwoGibibytesOrMoreAreRefusedUnread) {
     }
 }
 
-TEST_F(BadInput, FileWithoutLinesIsEmptyAfterAnEmptyListing) {
-    for (const std::string& bytes : {""s, "\0"s, "\0001\t2\r\n"s}) {
-        const std::string path = dir_.write("empty.tsv", bytes);
+// A file without any line: empty (also once its byte-order mark is dropped), or not text at all.
+TEST_F(BadInput, FileWithoutLinesFailsAfterAnEmptyListing) {
+    const std::string empty = "the file is empty.";
+    const std::string notText = "the file is not text: it begins with a zero byte.";
+    const struct {
+        std::string bytes;
+        LoadFailure failure;
+        const std::string& reason;
+    } cases[] = {
+        {"", LoadFailure::Empty, empty},
+        {"\xEF\xBB\xBF", LoadFailure::Empty, empty},
+        {"\xFF\xFE", LoadFailure::Empty, empty},
+        {"\0"s, LoadFailure::NotText, notText},
+        {"\0001\t2\r\n"s, LoadFailure::NotText, notText},
+        {"\xFE\xFF\0\0\0001"s, LoadFailure::NotText, notText},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir_.write("empty.tsv", c.bytes);
         const Failure f = LoadExpectingFailure(path);
-        EXPECT_EQ(f.failure, LoadFailure::Empty);
-        EXPECT_EQ(f.message, "Cannot load '" + path +
-                                 "': the file holds no line (it is empty or begins with a zero "
-                                 "byte).");
+        EXPECT_EQ(f.failure, c.failure);
+        EXPECT_EQ(f.message, "Cannot load '" + path + "': " + c.reason);
         EXPECT_TRUE(f.listed);
         EXPECT_EQ(f.listing, "");
     }

@@ -48,6 +48,22 @@ TEST(PlanChannelCount, KeepsRemovesAndCreatesSettings) {
     }
 }
 
+// Only sixteen channels can play: a wide file gets settings for its first sixteen columns.
+TEST(PlanChannelCount, KeepsAtMostSixteenSettings) {
+    const ChannelCountPlan first = PlanChannelCount(0, 100000, 3);
+    ASSERT_EQ(first.created.size(), 16u);
+    ExpectSame(first.created.back(), Setting(15, 3));
+
+    const ChannelCountPlan wider = PlanChannelCount(16, 40, 0);
+    EXPECT_EQ(wider.kept, 16u);
+    EXPECT_EQ(wider.removedFrom, wider.removedTo);
+    EXPECT_TRUE(wider.created.empty());
+
+    const ChannelCountPlan narrower = PlanChannelCount(16, 2, 0);
+    EXPECT_EQ(narrower.kept, 2u);
+    EXPECT_EQ(narrower.removedTo, 16u);
+}
+
 TEST(PlanChannelCount, PlacesChannelsSeventyTwoPixelsApart) {
     const ChannelCountPlan plan = PlanChannelCount(9, 11, 3);
     ASSERT_EQ(plan.created.size(), 2u);

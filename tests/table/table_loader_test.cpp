@@ -62,11 +62,36 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
         {"LF CR gives an extra empty row", "1\n\r2\n\r", {{"1"}, {""}, {"2"}, {""}}, 1},
         {"first number at the bottom", "a\tb\nc\td\n\t5\n", {{""}, {""}, {"5"}}, 1},
         {"a TAB after byte 0 still keeps commas", "1,2\n\0\t"s, {{}}, 0},
-        {"byte-order mark is part of the first cell",
+        {"a UTF-8 byte-order mark is dropped",
          "\xEF\xBB\xBF"
          "1\t2\n",
-         {{"2"}},
+         {{"1", "2"}},
+         2},
+        {"a UTF-8 byte-order mark only at the start",
+         "1\t\xEF\xBB\xBF"
+         "2\n",
+         {{"1"}},
          1},
+        {"UTF-16 LE is decoded",
+         "\xFF\xFEv\0\t\0"
+         "1\0\r\0\n\0"
+         "2\0\t\0"
+         "3\0"s,
+         {{"", "1"}, {"2", "3"}},
+         2},
+        {"UTF-16 BE is decoded",
+         "\xFE\xFF\0"
+         "1\0\n\0,\0"
+         "2"s,
+         {{"1"}, {"", "2"}},
+         2},
+        {"UTF-16 outside ASCII makes text; unpaired halves and an odd byte become U+FFFD",
+         "\xFF\xFE\xB5\0V\0\t\0"
+         "3\0\n\0"
+         "1\0\t\0\x3D\xD8\x00\xDE\n\0\x00\xDC\t\0"
+         "4\0\0"s,
+         {{"", "3"}, {"1", "\xF0\x9F\x98\x80"}, {"\xEF\xBF\xBD", "4\xEF\xBF\xBD"}},
+         2},
         {"wider rows further down",
          "x\n1\na\tb\tc\n\t2\t7\n",
          {{""}, {"1"}, {"a", "", ""}, {"", "2", "7"}},
@@ -77,6 +102,15 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
         EXPECT_EQ(FieldRows(table.rows), c.rows) << c.what;
         EXPECT_EQ(table.columnCount, c.columnCount) << c.what;
     }
+}
+
+// A stored column knows the file column it came from, for messages that name a cell's place.
+TEST_F(TableLoader, KeptColumnsKnowTheirFileColumn) {
+    const LoadedTable table = load("name\tx\tvolts\tnote\tamps\nA\t\t1\t-\t2\n");
+    ASSERT_EQ(table.columnCount, 2u);
+    EXPECT_EQ(table.rows.fileColumn(0), 2u);
+    EXPECT_EQ(table.rows.fileColumn(1), 4u);
+    EXPECT_EQ(load("1\t2\n").rows.fileColumn(1), 1u);
 }
 
 // The file listing of a loaded table: its lines as read, made from the cleaned rows and the few
