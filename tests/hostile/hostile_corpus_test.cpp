@@ -348,10 +348,10 @@ void CheckHostileFile(const HostileFile& file, const HostileDir& dir) {
 
     if (expected.failure) {
         EXPECT_EQ(error, "Cannot load '" + path + "': " + expected.reason);
-        *expected.failure == LoadFailure::NotText ||
-            // A file that cannot be read is refused before anything of it is shown.
-            const bool read = *expected.failure == LoadFailure::Empty ||
-                              *expected.failure == LoadFailure::ValueOverflow;
+        // A file that cannot be read is refused before anything of it is shown.
+        const bool read = *expected.failure == LoadFailure::Empty ||
+                          *expected.failure == LoadFailure::NotText ||
+                          *expected.failure == LoadFailure::ValueOverflow;
         EXPECT_EQ(listed, read);
     } else {
         ASSERT_TRUE(table.has_value()) << error;

@@ -90,10 +90,10 @@ std::string AsTable(const std::vector<std::string>& cells) {
 TEST(ExtendedPrecision, ConversionGivesTheSameCodesOnAThreadStartedAt53Bits) {
     const RowStore rows = test::RowsFromText(AsTable(NearHalfCells()));
     const std::vector<BoardRange> ranges(16, 0);
-    const TSampleBuffer onMainThread = BuildSampleBuffer({rows, 16, 0, ranges, '.'}).samples;
+    const TSampleBuffer onMainThread = BuildSampleBuffer({rows, 16, 0, ranges}).samples;
     TSampleBuffer onThread;
     const auto [start, end] = OnDoublePrecisionThread([&] {
-        onThread = BuildSampleBuffer({rows, 16, 0, ranges, '.'}).samples;
+        onThread = BuildSampleBuffer({rows, 16, 0, ranges}).samples;
     });
     ASSERT_EQ(start & kPrecisionBits, ExtendedPrecision::kDoubleToNearest & kPrecisionBits)
         << "the thread did not start at 53 bits, so this test shows nothing";
