@@ -3,6 +3,7 @@
 
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
+#include "arb_version.h"
 #include "board/active_board.h"
 
 #include <QFile>
@@ -29,7 +30,8 @@ BoardMonitor::BoardMonitor(SimulatedBoard& board, BoardClock& clock,
     : QWidget(parent, Qt::Window), board_(board), clock_(clock), picker_(std::move(picker)),
       messages_(std::move(messages)) {
     setObjectName(QStringLiteral("BoardMonitor"));
-    setWindowTitle(QStringLiteral("Board Monitor — Simulated Board (no hardware)"));
+    setWindowTitle(
+        QStringLiteral("Board Monitor — Simulated Board (no hardware) — ARB Demo " ARB_VERSION));
     resize(780, 460);
 
     auto* banner = new QLabel(

@@ -5,6 +5,7 @@
 #include "app/board_monitor.h"
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
+#include "arb_version.h"
 #include "board/active_board.h"
 #include "board/output_volts.h"
 
@@ -134,7 +135,8 @@ class BoardMonitorTest : public QObject {
     void saysItIsTheSimulatedBoard() {
         MonitorFixture f;
         QCOMPARE(f.monitor->windowTitle(),
-                 QStringLiteral("Board Monitor — Simulated Board (no hardware)"));
+                 QStringLiteral(
+                     "Board Monitor — Simulated Board (no hardware) — ARB Demo " ARB_VERSION));
         const auto* banner = f.monitor->findChild<QLabel*>(QStringLiteral("SimulatedBanner"));
         QVERIFY(banner && banner->isVisible());
         QVERIFY(banner->text().contains(QStringLiteral("no hardware")));
