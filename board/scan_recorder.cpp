@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "board/scan_recorder.h"
 
+#include "board/platform.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -33,9 +35,11 @@ ScanRecorder::ScanRecorder(const std::string& path, std::uint32_t channelCountNo
     : path_(path), channels_(channelCountNow) {
     pending_.reserve(2 * kWriteChunk);
     std::error_code noPath;
-    absolutePath_ = std::filesystem::absolute(path, noPath);
+    // From UTF-8: a narrow path would be read in the ANSI code page on Windows.
+    const std::u8string utf8(path.begin(), path.end());
+    absolutePath_ = std::filesystem::absolute(std::filesystem::path(utf8), noPath);
     errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = platform::CreateForWriting(path);
     if (file_ == nullptr) {
         failWithErrno("Could not create", errno);
         return;

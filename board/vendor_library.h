@@ -7,7 +7,8 @@
 
 namespace arb {
 
-// The board vendor's driver library, bound at start by the platform's normal library search.
+// The board vendor's driver library, bound at start where the system keeps libraries for this
+// program (on Windows only beside the program and in the system folders; see board/platform.h).
 // Never throws: a library that is absent, cannot be loaded or lacks an export leaves a status
 // (and, unless absent, a message) for the caller to choose another board.
 class VendorLibrary {

@@ -96,7 +96,8 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const 
         outcome = PlayWholeTable(
             board, {table.rows, options.rateHz, options.range, channels, options.loops}, observer);
     } catch (const ConversionError& error) {
-        Say(err, options.file + ": " + error.what());
+        const std::string place = error.place();
+        Say(err, options.file + (place.empty() ? "" : ", " + place) + ": " + error.what());
         return kExitCannotLoad;
     } catch (const std::bad_alloc&) {
         Say(err, "not enough memory to convert " + std::to_string(table.rows.size()) + " rows of " +

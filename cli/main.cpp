@@ -4,15 +4,18 @@
 #include "cli/arbplay.h"
 #include "cli/arguments.h"
 #include "cli/stop_signals.h"
+#include "cli/terminal.h"
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 #include <vector>
 
 int main(int argc, char** argv) {
     arb::cli::InstallStopSignals();
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> text = arb::cli::CommandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(text.begin(), text.end());
     const arb::cli::ParsedArguments parsed = arb::cli::ParseArguments(arguments);
     switch (parsed.request) {
     case arb::cli::Request::Help:

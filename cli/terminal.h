@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace arb::cli {
 
 // Whether the stream writes to a terminal (a console window on Windows) rather than a file or pipe.
 bool IsTerminal(std::FILE* stream);
+
+// The arguments after the program's name, as UTF-8. Windows hands main() its arguments in the
+// ANSI code page, which cannot hold every file name, so there they are read in UTF-16 instead.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 } // namespace arb::cli

@@ -5,16 +5,17 @@
 include(GNUInstallDirs)
 set(ARB_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/arbdemo")
 
-install(TARGETS arbdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET arbdemo) # not built with -DARB_APP=OFF
+  install(TARGETS arbdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES packaging/arbdemo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES packaging/arbdemo.svg
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
+  install(FILES packaging/arbdemo.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/256x256/apps)
+endif()
 if(TARGET arbplay)
   install(TARGETS arbplay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-
-install(FILES packaging/arbdemo.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
-install(FILES packaging/arbdemo.svg
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps)
-install(FILES packaging/arbdemo.png
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/256x256/apps)
 
 install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${ARB_DOC_DIR})
 if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/examples")

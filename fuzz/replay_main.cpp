@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         for (const auto& input : InputsOf(argv[a])) {
             std::ifstream file(input, std::ios::binary);
             if (!file) {
-                std::fprintf(stderr, "cannot read %s\n", input.c_str());
+                std::fprintf(stderr, "cannot read %s\n", input.string().c_str());
                 return 1;
             }
             // An exactly sized copy, so the address sanitizer sees any read past the input.

@@ -3,6 +3,8 @@
 
 #include "volts_parser.h"
 
+#include "table/extended_precision.h"
+
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -167,6 +169,7 @@ class SampleConverter {
 };
 
 ConvertedTable BuildSampleBuffer(const ConversionInput& input) {
+    const ExtendedPrecision precision; // whatever thread converts gets the same codes
     return SampleConverter::Convert(input);
 }
 

@@ -3,8 +3,9 @@
 # Checks the source tree before anything is built, in a second or two:
 #   - every C/C++ file is formatted as .clang-format says;
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
-#   - no layer includes a layer above it: table/ and board/ include only themselves, output/ adds
-#     table/ and board/, cli/ adds output/; nothing below app/ includes Qt.
+#   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
+#     (the Windows text helpers under both), output/ adds table/ and board/, cli/ adds output/;
+#     nothing below app/ includes Qt.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -58,11 +59,11 @@ done
 # Includes. A quoted include names a header of the project: "layer/x.h", or "x.h" beside the file.
 allowed_layers() { # folder -> the layers its files may include
     case "$1" in
-    table) echo "table" ;;
-    board) echo "board" ;;
-    output) echo "output table board" ;;
-    cli) echo "cli output table board" ;;
-    app) echo "app output table board" ;;
+    table) echo "table platform" ;;
+    board) echo "board platform" ;;
+    output) echo "output table board platform" ;;
+    cli) echo "cli output table board platform" ;;
+    app) echo "app output table board platform" ;;
     esac
 }
 for layer in table board output cli app; do

@@ -5,11 +5,8 @@ namespace arb {
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparators = "\\:";
-#else
+// Windows takes / as a folder separator as well as \, and Qt passes paths with /.
 constexpr std::string_view kFolderSeparators = "\\:/";
-#endif
 
 } // namespace
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "numeric_code.h"
 
+#include "extended_precision.h"
+#include "power_of_ten.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -24,19 +27,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// mantissa × 10^power in extended precision, 0 for a zero mantissa whatever the power.
-long double Scale(long double mantissa, std::int64_t power) {
-    if (mantissa == 0)
-        return 0;
-    // Dividing by an exact power of ten keeps "0.1" as close as multiplying by 10^-1 cannot.
-    if (power < 0)
-        return mantissa / std::pow(10.0L, static_cast<long double>(-power));
-    return mantissa * std::pow(10.0L, static_cast<long double>(power));
-}
-
 } // namespace
 
 double NumericCode(std::string_view s, std::size_t& code) {
+    const ExtendedPrecision precision;
     const std::size_t n = s.size();
     std::size_t i = 0;
     // The position of the character at index i, or n + 1 at the end: where the form broke off.
@@ -94,7 +88,7 @@ double NumericCode(std::string_view s, std::size_t& code) {
         return failAt(i);
 
     code = 0;
-    const long double value = Scale(mantissa, power);
+    const long double value = detail::ScaleByPowerOfTen(mantissa, power); // 0 stays 0
     if (value >= kDoubleOverflowAt)
         throw FloatingPointOverflow();
     return static_cast<double>(negative ? -value : value);

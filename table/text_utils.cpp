@@ -2,14 +2,10 @@
 #include "text_utils.h"
 
 #include "line_cut.h"
+#include "platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace arb {
 
@@ -19,58 +15,42 @@ namespace {
     throw FileReadError(failure, path, why);
 }
 
-[[noreturn]] void FailWithErrno(const std::string& path, int error, const char* what) {
-    if (error == ENOENT || error == ENOTDIR)
-        Fail(FileReadFailure::Missing, path, "the file does not exist.");
-    Fail(FileReadFailure::Unreadable, path,
-         std::string("the file cannot be ") + what + " (" + std::strerror(error) + ").");
-}
-
 // Refuses what must not be read: anything but a regular file, and files of 2 GiB or more.
-void CheckReadable(const std::string& path, const struct stat& info) {
-    if (S_ISDIR(info.st_mode))
+void CheckReadable(const std::string& path, const platform::FileFacts& facts) {
+    if (facts.kind == platform::FileKind::Folder)
         Fail(FileReadFailure::NotAFile, path, "it is a folder, not a file.");
-    if (!S_ISREG(info.st_mode))
+    if (facts.kind != platform::FileKind::Regular)
         Fail(FileReadFailure::NotAFile, path, "it is not a regular file.");
-    if (static_cast<std::uint64_t>(info.st_size) >= kMaxReadFileBytes)
+    if (facts.size >= kMaxReadFileBytes)
         Fail(FileReadFailure::TooLarge, path,
-             "the file is " + std::to_string(info.st_size) +
+             "the file is " + std::to_string(facts.size) +
                  " bytes long; files of 2 GiB or more cannot be loaded.");
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 } // namespace
+
+namespace platform {
+
+void FailFromSystem(const std::string& path, const char* step, bool missing,
+                    const std::string& systemText) {
+    if (missing)
+        Fail(FileReadFailure::Missing, path, "the file does not exist.");
+    Fail(FileReadFailure::Unreadable, path,
+         std::string("the file cannot be ") + step + " (" + systemText + ").");
+}
+
+} // namespace platform
 
 std::string ReadFileToString(const std::string& fileName) {
     // Checking before opening keeps a FIFO or a device from being opened at all.
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0)
-        FailWithErrno(fileName, errno, "examined");
-    CheckReadable(fileName, info);
-
-    // O_NONBLOCK: should the path have turned into a FIFO meanwhile, opening it does not hang.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        FailWithErrno(fileName, errno, "opened");
-    const FileDescriptor file(fd);
-    if (::fstat(fd, &info) != 0)
-        FailWithErrno(fileName, errno, "examined");
-    CheckReadable(fileName, info);
+    CheckReadable(fileName, platform::ExaminePath(fileName));
+    platform::InputFile file(fileName);
+    const platform::FileFacts facts = file.facts();
+    CheckReadable(fileName, facts);
 
     std::string bytes;
     try {
-        const auto size = static_cast<std::size_t>(info.st_size);
+        const auto size = static_cast<std::size_t>(facts.size);
         bytes.resize(size);
     } catch (const std::length_error&) {
         throw std::bad_alloc();
@@ -78,14 +58,10 @@ std::string ReadFileToString(const std::string& fileName) {
     // Up to the size found at opening, or to the end of the file if it shrank meanwhile.
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            FailWithErrno(fileName, errno, "read");
+        const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
         if (n == 0)
             break;
-        got += static_cast<std::size_t>(n);
+        got += n;
     }
     bytes.resize(got);
     return bytes;

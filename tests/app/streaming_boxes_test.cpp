@@ -130,7 +130,10 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
     QCOMPARE(shownText, text);
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownIcon, icon);
-    QVERIFY2(blocksWhileOpen > 20, qPrintable(QString::number(blocksWhileOpen)));
+    // Timers fire only where events are served: between blocks of the run, or inside a box's own
+    // loop. So at least one block went out while the box was open exactly when the box did not
+    // hold the stream; how many depends on the machine's load and is not the point.
+    QVERIFY2(blocksWhileOpen > 0, qPrintable(QString::number(blocksWhileOpen)));
     QCOMPARE(form.PlaybackDepth(), 0);
     QVERIFY(OpenBox() == nullptr);
 }

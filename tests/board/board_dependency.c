@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 /* A library that one test board library needs and that the loader will not find. */
 
-__attribute__((visibility("default"))) int BoardDependencyAnswer(void) {
+#ifdef _WIN32
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+    int BoardDependencyAnswer(void) {
     return 42;
 }

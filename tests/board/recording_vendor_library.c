@@ -11,7 +11,11 @@
 
 #include "recorded_calls.h"
 
+#ifdef _WIN32
+#define EXPORT __declspec(dllexport)
+#else
 #define EXPORT __attribute__((visibility("default")))
+#endif
 
 static RecordedCalls calls;
 

@@ -2,17 +2,43 @@
 #include "board/vendor_library.h"
 
 #include "tests/board/recorded_calls.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "platform/windows_api.h"
+#else
+#include <dlfcn.h>
+#endif
+
 namespace arb {
 namespace {
+
+// What the copy of the recording library that is loaded already has recorded.
+const RecordedCalls* CallsRecordedByTheLoadedCopy() {
+#ifdef _WIN32
+    // The module of that name in this process, without loading anything.
+    const HMODULE loaded = GetModuleHandleA(RECORDING_BOARD_NAME);
+    if (loaded == nullptr)
+        return nullptr;
+    const auto recordingCalls = reinterpret_cast<RecordingCallsFn>(
+        reinterpret_cast<void*>(GetProcAddress(loaded, "RecordingCalls")));
+#else
+    // RTLD_NOLOAD: only the copy already loaded; the reference is given back at once.
+    void* loaded = dlopen(RECORDING_BOARD_PATH, RTLD_NOW | RTLD_NOLOAD);
+    if (loaded == nullptr)
+        return nullptr;
+    const auto recordingCalls = reinterpret_cast<RecordingCallsFn>(dlsym(loaded, "RecordingCalls"));
+    dlclose(loaded);
+#endif
+    return recordingCalls != nullptr ? recordingCalls() : nullptr;
+}
 
 // Binds the recording library by path, and reads back through the same loaded copy what it
 // recorded.
@@ -20,21 +46,12 @@ class BoundRecordingLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(library.status(), VendorLibrary::Status::Bound) << library.message();
-        // RTLD_NOLOAD: only the copy the VendorLibrary loaded, so the records are shared.
-        probe = dlopen(RECORDING_BOARD_PATH, RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(probe, nullptr);
-        auto recordingCalls = reinterpret_cast<RecordingCallsFn>(dlsym(probe, "RecordingCalls"));
-        ASSERT_NE(recordingCalls, nullptr);
-        calls = recordingCalls();
-    }
-    void TearDown() override {
-        if (probe != nullptr)
-            dlclose(probe);
+        calls = CallsRecordedByTheLoadedCopy();
+        ASSERT_NE(calls, nullptr);
     }
 
     VendorLibrary library{RECORDING_BOARD_PATH};
     const DacFunctions& board = library.functions();
-    void* probe = nullptr;
     const RecordedCalls* calls = nullptr;
 };
 
@@ -122,19 +139,34 @@ void expectBinding(const BindingCase& c) {
     EXPECT_TRUE(c.status == VendorLibrary::Status::Bound ? allBound : noneBound);
 }
 
+// Where the loader says why it refused a library: on Linux its own words, naming a missing
+// dependency; on Windows the system's error number and sentence, which name no dependency.
+#ifdef _WIN32
+const std::vector<std::string> kNotALibraryReason = {"(Windows error 193: "};
+const std::vector<std::string> kDependencyReason = {"(Windows error 126: "};
+#else
+const std::vector<std::string> kNotALibraryReason = {};
+const std::vector<std::string> kDependencyReason = {DEPENDENCY_NAME};
+#endif
+
+std::vector<std::string> Mentions(std::string first, const std::vector<std::string>& more) {
+    std::vector<std::string> all = {std::move(first)};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
 TEST(VendorLibraryBinding, EachFailureByPathIsNamedPrecisely) {
-    const std::string absentPath = std::string(BOARD_LIBS_DIR) + "/libarb_absent_board.so";
+    const std::string absentPath =
+        std::string(BOARD_LIBS_DIR) + "/libarb_absent_board" LIBRARY_SUFFIX;
     const BindingCase cases[] = {
         {"absent path", absentPath, VendorLibrary::Status::NotFound, {}},
         {"absent folder", "/no/such/folder/libveldra.so", VendorLibrary::Status::NotFound, {}},
-        {"not a library, by path",
-         NOT_A_LIBRARY_PATH,
-         VendorLibrary::Status::LoadFailed,
-         {"The board library " NOT_A_LIBRARY_PATH " could not be loaded"}},
-        {"a dependency is absent",
-         DEPENDENT_BOARD_PATH,
-         VendorLibrary::Status::LoadFailed,
-         {"The board library " DEPENDENT_BOARD_PATH " could not be loaded", DEPENDENCY_NAME}},
+        {"not a library, by path", NOT_A_LIBRARY_PATH, VendorLibrary::Status::LoadFailed,
+         Mentions("The board library " NOT_A_LIBRARY_PATH " could not be loaded",
+                  kNotALibraryReason)},
+        {"a dependency is absent", DEPENDENT_BOARD_PATH, VendorLibrary::Status::LoadFailed,
+         Mentions("The board library " DEPENDENT_BOARD_PATH " could not be loaded",
+                  kDependencyReason)},
         {"an export is missing",
          INCOMPLETE_BOARD_PATH,
          VendorLibrary::Status::SymbolMissing,
@@ -144,22 +176,44 @@ TEST(VendorLibraryBinding, EachFailureByPathIsNamedPrecisely) {
         expectBinding(c);
 }
 
-// The program names its library bare, as here; the loader searches LD_LIBRARY_PATH, the ld.so
-// cache and the system folders for it.
+// The program names its library bare, as here. On Linux the loader searches LD_LIBRARY_PATH, the
+// ld.so cache and the system folders for it; on Windows the program's own folder (where the test
+// libraries are built beside this test) and the system folders.
 TEST(VendorLibraryBinding, BareNamesAreSearchedForAndEachOutcomeIsTold) {
+#ifndef _WIN32
     const char* searchPath = std::getenv("LD_LIBRARY_PATH");
     ASSERT_TRUE(searchPath != nullptr && std::string(searchPath).find(BOARD_LIBS_DIR) == 0)
         << "run through ctest, or with LD_LIBRARY_PATH=" BOARD_LIBS_DIR;
+#endif
     const BindingCase cases[] = {
         {"present", RECORDING_BOARD_NAME, VendorLibrary::Status::Bound, {}},
-        {"absent", "libarb_absent_board.so", VendorLibrary::Status::NotFound, {}},
-        {"found but not a library",
-         NOT_A_LIBRARY_NAME,
-         VendorLibrary::Status::LoadFailed,
+        {"absent", "libarb_absent_board" LIBRARY_SUFFIX, VendorLibrary::Status::NotFound, {}},
+        {"found but not a library", NOT_A_LIBRARY_NAME, VendorLibrary::Status::LoadFailed,
+#ifdef _WIN32
+         Mentions("The board library " NOT_A_LIBRARY_NAME " could not be loaded",
+                  kNotALibraryReason)},
+#else
          {"The board library " NOT_A_LIBRARY_NAME " could not be loaded", NOT_A_LIBRARY_PATH}},
+#endif
     };
     for (const BindingCase& c : cases)
         expectBinding(c);
+}
+
+// The file pane changes the current folder, so a library planted in a data folder must never be
+// bound in place of the vendor's.
+TEST(VendorLibraryBinding, ACopyInTheCurrentFolderIsNeverLoaded) {
+    const test::TempDir dir;
+    const std::string name = std::string("planted_") + RECORDING_BOARD_NAME;
+    std::filesystem::copy_file(RECORDING_BOARD_PATH, dir.path(name));
+    EXPECT_EQ(VendorLibrary(dir.path(name)).status(), VendorLibrary::Status::Bound)
+        << "the planted copy is a library that binds by its path";
+
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
+    const VendorLibrary library(name);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(library.status(), VendorLibrary::Status::NotFound) << library.message();
 }
 
 } // namespace

@@ -205,7 +205,8 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          {bad},
          {},
          2,
-         kBoardLine + "arbplay: " + bad + ": ' abc' is not a valid floating point value\n",
+         kBoardLine + "arbplay: " + bad +
+             ", line 3, column 1: ' abc' is not a valid floating point value\n",
          0},
         {"no numbers",
          {words},

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace arb {
@@ -28,18 +28,18 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
 
     std::atomic<bool> done = false;
     std::thread writer([&] {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        ASSERT_TRUE(file.is_open());
         constexpr std::size_t kPiece = 4096;
         while (!done) {
-            ASSERT_EQ(::ftruncate(fd, 0), 0);
+            std::filesystem::resize_file(path, 0);
+            file.seekp(0);
             for (std::size_t at = 0; at < content.size() && !done; at += kPiece) {
                 const std::size_t n = std::min(kPiece, content.size() - at);
-                ASSERT_EQ(::pwrite(fd, content.data() + at, n, static_cast<off_t>(at)),
-                          static_cast<ssize_t>(n));
+                file.write(content.data() + at, static_cast<std::streamsize>(n));
+                ASSERT_TRUE(file.flush()); // each piece reaches the file at once
             }
         }
-        ::close(fd);
     });
 
     int loaded = 0, empty = 0;

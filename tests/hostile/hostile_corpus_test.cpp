@@ -16,10 +16,13 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace arb {
 namespace {
@@ -89,6 +92,13 @@ std::string NotAValue(std::string_view cell) {
 // Codes on a "±10V" channel.
 constexpr std::uint16_t kZero = 0x8000, kPlus1 = 0x8CCD, kMinus1 = 0x7333, kPlus2 = 0x999A,
                         kMinus2 = 0x6666, kPlus3 = 0xA666, kFull = 0xFFFF;
+
+// A file the test makes, added to `files`.
+void Made(std::vector<HostileFile>& files, std::string name,
+          std::function<std::string(const HostileDir&)> make, Expected expected,
+          bool asNobody = false) {
+    files.push_back({std::move(name), std::move(make), std::move(expected), asNobody});
+}
 
 std::vector<HostileFile> Corpus() {
     const std::string digits5000 = "1" + std::string(4999, '0');
@@ -168,68 +178,27 @@ std::vector<HostileFile> Corpus() {
     };
 
     // Paths that are no regular file, or that cannot be reached.
-    auto made = [&](std::string name, std::function<std::string(const HostileDir&)> make,
-                    Expected expected, bool asNobody = false) {
-        files.push_back({std::move(name), std::move(make), std::move(expected), asNobody});
-    };
-    made(
-        "folder.tsv",
+    Made(
+        files, "folder.tsv",
         [](const HostileDir& dir) {
             std::filesystem::create_directory(dir.path("folder.tsv"));
             return dir.path("folder.tsv");
         },
         Fails(LoadFailure::NotAFile, "it is a folder, not a file."));
-    made(
-        "socket.tsv",
-        [](const HostileDir& dir) {
-            const std::string path = dir.path("socket.tsv");
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            path.copy(address.sun_path, sizeof address.sun_path - 1);
-            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-            ::close(s); // the socket file stays
-            return path;
-        },
-        Fails(LoadFailure::NotAFile, kNotRegular));
-    made(
-        "/dev/zero", [](const HostileDir&) { return std::string("/dev/zero"); },
-        Fails(LoadFailure::NotAFile, kNotRegular));
-    made(
-        "loop.tsv",
-        [](const HostileDir& dir) {
-            std::filesystem::create_symlink("loop.tsv", dir.path("loop.tsv"));
-            return dir.path("loop.tsv");
-        },
-        Fails(LoadFailure::Unreadable,
-              "the file cannot be examined (Too many levels of symbolic links)."));
-    made(
-        "data.tsv/", [](const HostileDir& dir) { return dir.write("data.tsv", "1\n") + "/"; },
+    Made(
+        files, "data.tsv/",
+        [](const HostileDir& dir) { return dir.write("data.tsv", "1\n") + "/"; },
         Fails(LoadFailure::Missing, "the file does not exist."));
-    made(
-        "locked/data.tsv",
-        [](const HostileDir& dir) {
-            std::filesystem::create_directory(dir.path("locked"));
-            const std::string path = dir.write("locked/data.tsv", "1\t2\n");
-            std::filesystem::permissions(dir.path("locked"), std::filesystem::perms::none);
-            return path;
-        },
-        Fails(LoadFailure::Unreadable, "the file cannot be examined (Permission denied)."), true);
-    // A kernel file whose size reads 0 although it has text: what the size promised is read.
-    made(
-        "/proc/self/status", [](const HostileDir&) { return std::string("/proc/self/status"); },
-        Fails(LoadFailure::Empty, kEmpty));
-
     // Big files, made by the test.
-    made(
-        "number_line_100MB.tsv",
+    Made(
+        files, "number_line_100MB.tsv",
         [](const HostileDir& dir) {
             return dir.write("number_line_100MB.tsv",
                              "0." + std::string(100u << 20, '0') + "1\r\n");
         },
         Loads("number_line_100MB.tsv - 1 Rows, 1 Cols", 1).converts({kZero}));
-    made(
-        "columns_100000.csv",
+    Made(
+        files, "columns_100000.csv",
         [](const HostileDir& dir) {
             std::string header, numbers;
             for (int c = 0; c < 100'000; ++c) {
@@ -244,8 +213,8 @@ std::vector<HostileFile> Corpus() {
                        kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3},
                       {kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3, kZero, kPlus1,
                        kPlus2, kPlus3, kZero, kPlus1, kPlus2, kPlus3}));
-    made(
-        "empty_lines_10M.tsv",
+    Made(
+        files, "empty_lines_10M.tsv",
         [](const HostileDir& dir) {
             return dir.write("empty_lines_10M.tsv", std::string(10'000'000, '\n') + "1\n");
         },
@@ -253,6 +222,54 @@ std::vector<HostileFile> Corpus() {
             .converts({kPlus1, kPlus1}, {kPlus1, kPlus1}));
     return files;
 }
+
+#ifndef _WIN32
+// Paths that only POSIX systems have: sockets, devices in /dev and /proc, symbolic-link loops,
+// and folders whose permissions shut a user out.
+std::vector<HostileFile> PosixSpecialPaths() {
+    std::vector<HostileFile> files;
+    Made(
+        files, "socket.tsv",
+        [](const HostileDir& dir) {
+            const std::string path = dir.path("socket.tsv");
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            path.copy(address.sun_path, sizeof address.sun_path - 1);
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            EXPECT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(s); // the socket file stays
+            return path;
+        },
+        Fails(LoadFailure::NotAFile, kNotRegular));
+    Made(
+        files, "/dev/zero", [](const HostileDir&) { return std::string("/dev/zero"); },
+        Fails(LoadFailure::NotAFile, kNotRegular));
+    Made(
+        files, "loop.tsv",
+        [](const HostileDir& dir) {
+            std::filesystem::create_symlink("loop.tsv", dir.path("loop.tsv"));
+            return dir.path("loop.tsv");
+        },
+        Fails(LoadFailure::Unreadable,
+              "the file cannot be examined (Too many levels of symbolic links)."));
+    Made(
+        files, "locked/data.tsv",
+        [](const HostileDir& dir) {
+            std::filesystem::create_directory(dir.path("locked"));
+            const std::string path = dir.write("locked/data.tsv", "1\t2\n");
+            std::filesystem::permissions(dir.path("locked"), std::filesystem::perms::none);
+            return path;
+        },
+        Fails(LoadFailure::Unreadable, "the file cannot be examined (Permission denied)."), true);
+    // A kernel file whose size reads 0 although it has text: what the size promised is read.
+    Made(
+        files, "/proc/self/status",
+        [](const HostileDir&) { return std::string("/proc/self/status"); },
+        Fails(LoadFailure::Empty, kEmpty));
+
+    return files;
+}
+#endif
 
 std::vector<std::string> FirstRows(const RowStore& rows, std::size_t count) {
     std::vector<std::string> joined;
@@ -300,50 +317,65 @@ class HostileCorpus : public testing::Test {
     HostileDir dir_;
 };
 
-TEST_F(HostileCorpus, EveryFileEndsInItsExpectedOutcome) {
-    for (const HostileFile& file : Corpus()) {
-        SCOPED_TRACE(file.name);
-        const std::string path =
-            file.make ? file.make(dir_) : std::string(ARB_HOSTILE_CORPUS "/") + file.name;
-        const Expected& expected = file.expected;
+// Loads the file (and converts what loads) and checks the outcome.
+void CheckHostileFile(const HostileFile& file, const HostileDir& dir) {
+    SCOPED_TRACE(file.name);
+    const std::string path =
+        file.make ? file.make(dir) : std::string(ARB_HOSTILE_CORPUS "/") + file.name;
+    const Expected& expected = file.expected;
 
-        std::optional<LoadedTable> table;
-        std::string error;
-        bool listed = false;
-        try {
-            std::optional<test::UnprivilegedFileAccess> nobody;
-            if (file.asNobody) {
-                nobody.emplace();
-                ASSERT_TRUE(nobody->effective()) << "cannot check file access as user nobody";
-            }
-            // Only failed loads are asked for their listing: making it for the big files that
-            // load would double their time.
-            FileListingSink sink;
-            if (expected.failure)
-                sink = [&](std::string&&) { listed = true; };
-            table = LoadTable(path, sink);
-        } catch (const LoadError& e) {
-            error = e.what();
-            EXPECT_EQ(e.failure(), expected.failure);
+    std::optional<LoadedTable> table;
+    std::string error;
+    bool listed = false;
+    try {
+#ifndef _WIN32
+        std::optional<test::UnprivilegedFileAccess> nobody;
+        if (file.asNobody) {
+            nobody.emplace();
+            ASSERT_TRUE(nobody->effective()) << "cannot check file access as user nobody";
         }
-
-        if (expected.failure) {
-            EXPECT_EQ(error, "Cannot load '" + path + "': " + expected.reason);
-            // A file that cannot be read is refused before anything of it is shown.
-            const bool read = *expected.failure == LoadFailure::Empty ||
-                              *expected.failure == LoadFailure::NotText ||
-                              *expected.failure == LoadFailure::ValueOverflow;
-            EXPECT_EQ(listed, read);
-        } else {
-            ASSERT_TRUE(table.has_value()) << error;
-            EXPECT_EQ(LoadSummary(path, table->rows), expected.summary);
-            EXPECT_EQ(table->columnCount, expected.columnCount);
-            EXPECT_EQ(FirstRows(table->rows, expected.firstRows.size()), expected.firstRows);
-            CheckConversion(*table, expected);
-        }
-        if (!file.make) // the committed files, all small
-            CheckSameFromText(path, table, error);
+#endif
+        // Only failed loads are asked for their listing: making it for the big files that
+        // load would double their time.
+        FileListingSink sink;
+        if (expected.failure)
+            sink = [&](std::string&&) { listed = true; };
+        table = LoadTable(path, sink);
+    } catch (const LoadError& e) {
+        error = e.what();
+        EXPECT_EQ(e.failure(), expected.failure);
     }
+
+    if (expected.failure) {
+        EXPECT_EQ(error, "Cannot load '" + path + "': " + expected.reason);
+        // A file that cannot be read is refused before anything of it is shown.
+        const bool read = *expected.failure == LoadFailure::Empty ||
+                          *expected.failure == LoadFailure::NotText ||
+                          *expected.failure == LoadFailure::ValueOverflow;
+        EXPECT_EQ(listed, read);
+    } else {
+        ASSERT_TRUE(table.has_value()) << error;
+        EXPECT_EQ(LoadSummary(path, table->rows), expected.summary);
+        EXPECT_EQ(table->columnCount, expected.columnCount);
+        EXPECT_EQ(FirstRows(table->rows, expected.firstRows.size()), expected.firstRows);
+        CheckConversion(*table, expected);
+    }
+    if (!file.make) // the committed files, all small
+        CheckSameFromText(path, table, error);
+}
+
+TEST_F(HostileCorpus, EveryFileEndsInItsExpectedOutcome) {
+    for (const HostileFile& file : Corpus())
+        CheckHostileFile(file, dir_);
+}
+
+TEST_F(HostileCorpus, PosixSpecialPathsEndInTheirExpectedOutcome) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sockets, /dev, /proc, symbolic-link loops and permission bits are POSIX's";
+#else
+    for (const HostileFile& file : PosixSpecialPaths())
+        CheckHostileFile(file, dir_);
+#endif
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // permission by a test, so it is opened up again before the folder is removed.
 
 #include "tests/support/temp_dir.h"
+#ifndef _WIN32
 #include "tests/support/unprivileged_file_access.h"
+#endif
 
 #include <filesystem>
 #include <string>

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "board/scan_recorder.h"
 
+#include "tests/support/system_files.h"
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace arb {
@@ -22,12 +24,6 @@ ReceivedBlock block(const std::vector<std::uint16_t>& codes, std::uint32_t chann
 // A fresh folder per test, removed afterwards.
 class ScanRecorderTest : public ::testing::Test {
   protected:
-    ScanRecorderTest() {
-        std::string pattern = (fs::temp_directory_path() / "scan_recorder_XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-    }
-    ~ScanRecorderTest() override { fs::remove_all(folder); }
-
     static std::string contents(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -35,7 +31,8 @@ class ScanRecorderTest : public ::testing::Test {
         return text.str();
     }
 
-    fs::path folder;
+    test::TempDir dir;
+    fs::path folder = dir.path("");
 };
 
 TEST_F(ScanRecorderTest, WritesAHeaderThenEachScansTimeAndCodes) {
@@ -101,6 +98,16 @@ TEST_F(ScanRecorderTest, ARecordingWithoutBlocksHoldsTheHeaderForTheBoardsChanne
     ScanRecorder recorder(path.string(), 3);
     ASSERT_TRUE(recorder.finish()) << recorder.error();
     EXPECT_EQ(contents(path), "time_s,ch1,ch2,ch3\n");
+}
+
+// The name comes as UTF-8, as Qt gives it; on Windows a narrow fopen would take it in the ANSI
+// code page and fail on, or garble, the characters beyond it.
+TEST_F(ScanRecorderTest, ANameBeyondAsciiNamesTheFile) {
+    const fs::path path = folder / u8"Messung µs Ω ü.csv";
+    ScanRecorder recorder(test::Utf8Path(path), 1);
+    recorder.record(block({7}, 1, 1000.0));
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
+    EXPECT_EQ(contents(path), "time_s,ch1\n0.0000000,7\n");
 }
 
 TEST_F(ScanRecorderTest, AFileThatCannotBeCreatedFailsAtOnceAndRecordsNothing) {

@@ -2,15 +2,22 @@
 #include "table/table_loader.h"
 
 #include "reference_loader.h"
+#include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged_file_access.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <cstdint>
+#include <filesystem>
 #include <random>
+
+#ifdef _WIN32
+#include "platform/windows_api.h"
+#else
+#include "tests/support/unprivileged_file_access.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace arb {
 namespace {
@@ -46,19 +53,21 @@ class BadInput : public testing::Test {
 };
 
 TEST_F(BadInput, FilesThatCannotBeReadAreRefusedBeforeListing) {
-    const std::string fifo = dir_.path("pipe.tsv");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         LoadFailure failure;
         std::string reason;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {dir_.path("x.tsv"), LoadFailure::Missing, "the file does not exist."},
         {"", LoadFailure::Missing, "the file does not exist."},
         {dir_.path(""), LoadFailure::NotAFile, "it is a folder, not a file."},
-        {fifo, LoadFailure::NotAFile, "it is not a regular file."},
+        {test::kNullDevice, LoadFailure::NotAFile, "it is not a regular file."},
     };
+#ifndef _WIN32
+    cases.push_back({test::MakeIdleFifo(dir_.path("pipe.tsv")), LoadFailure::NotAFile,
+                     "it is not a regular file."});
+#endif
     for (const Case& c : cases) {
         const Failure f = LoadExpectingFailure(c.path);
         EXPECT_EQ(f.failure, c.failure) << c.path;
@@ -67,6 +76,23 @@ TEST_F(BadInput, FilesThatCannotBeReadAreRefusedBeforeListing) {
     }
 }
 
+#ifdef _WIN32
+// On Windows a file that another program holds open without sharing (as some editors and
+// loggers do) cannot be opened; the system's sentence says why.
+TEST_F(BadInput, UnreadableFileIsRefusedWithTheSystemsReason) {
+    const std::string path = dir_.write("locked.tsv", "1\t2\n");
+    const HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const Failure f = LoadExpectingFailure(path);
+    CloseHandle(holder);
+    EXPECT_EQ(f.failure, LoadFailure::Unreadable);
+    const std::string start = "Cannot load '" + path + "': the file cannot be opened (";
+    EXPECT_EQ(f.message.substr(0, start.size()), start);
+    EXPECT_GT(f.message.size(), start.size() + 3) << "no reason given: " << f.message;
+    EXPECT_FALSE(f.listed);
+}
+#else
 TEST_F(BadInput, UnreadableFileIsRefusedWithTheSystemsReason) {
     const std::string path = dir_.write("locked.tsv", "1\t2\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
@@ -82,14 +108,13 @@ TEST_F(BadInput, UnreadableFileIsRefusedWithTheSystemsReason) {
     EXPECT_EQ(f.message,
               "Cannot load '" + path + "': the file cannot be opened (Permission denied).");
 }
+#endif
 
+// Sizes are 64-bit on every system: a file of 2^33 + 5 bytes is not taken for one of 5.
 TEST_F(BadInput, FilesOfTwoGibibytesOrMoreAreRefusedUnread) {
-    for (const off_t size : {off_t{1} << 31, (off_t{1} << 33) + 5}) {
-        const std::string path = dir_.path("huge.tsv");
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, size), 0) << "sparse file of " << size << " bytes";
-        ::close(fd);
+    for (const std::uintmax_t size : {std::uintmax_t{1} << 31, (std::uintmax_t{1} << 33) + 5}) {
+        const std::string path = dir_.write("huge.tsv", "");
+        std::filesystem::resize_file(path, size); // sparse where the file system allows
         const Failure f = LoadExpectingFailure(path);
         EXPECT_EQ(f.failure, LoadFailure::TooLarge);
         EXPECT_EQ(f.message, "Cannot load '" + path + "': the file is " + std::to_string(size) +

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "table/text_utils.h"
 
+#include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <fstream>
 
 namespace arb {
 namespace {
@@ -99,10 +101,39 @@ TEST(ReadFileToString, GivesEveryByteUnchanged) {
     EXPECT_EQ(ReadFileToString(dir.write("empty.tsv", "")), "");
 }
 
+// Reads on Windows are binary (no CR dropped, no stop at byte 26), take UTF-8 names beyond ASCII
+// and both folder separators.
+TEST(ReadFileToString, TakesUtf8NamesAndEitherSeparator) {
+    const test::TempDir dir;
+    const std::string bytes = "1\r\n\x1A"
+                              "2\r\n"s;
+    const std::filesystem::path file = std::filesystem::path(dir.path("")) / u8"Spannung µV Ω.tsv";
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::string path = test::Utf8Path(file);
+    std::vector<std::string> spellings = {path};
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+    spellings.push_back(path);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    spellings.push_back(path);
+#endif
+    for (const std::string& spelling : spellings)
+        EXPECT_EQ(ReadFileToString(spelling), bytes) << spelling;
+}
+
+void ExpectRefused(const std::string& path, FileReadFailure failure, std::string_view reason) {
+    try {
+        ReadFileToString(path);
+        ADD_FAILURE() << path << " was read";
+    } catch (const FileReadError& e) {
+        EXPECT_EQ(e.failure(), failure) << path;
+        EXPECT_EQ(e.reason(), reason) << path;
+        EXPECT_EQ(std::string(e.what()), "Cannot read '" + path + "': " + std::string(reason));
+    }
+}
+
 TEST(ReadFileToString, RefusesWhatIsNotAReadableFile) {
     const test::TempDir dir;
-    const std::string fifo = dir.path("pipe");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         FileReadFailure failure;
@@ -112,20 +143,20 @@ TEST(ReadFileToString, RefusesWhatIsNotAReadableFile) {
         {dir.path("missing.tsv"), FileReadFailure::Missing, "the file does not exist."},
         {dir.write("file", "x") + "/inside", FileReadFailure::Missing, "the file does not exist."},
         {dir.path(""), FileReadFailure::NotAFile, "it is a folder, not a file."},
-        {fifo, FileReadFailure::NotAFile, "it is not a regular file."}, // must not hang
-        {"/dev/null", FileReadFailure::NotAFile, "it is not a regular file."},
+        {test::kNullDevice, FileReadFailure::NotAFile, "it is not a regular file."},
     };
-    for (const Case& c : cases) {
-        try {
-            ReadFileToString(c.path);
-            ADD_FAILURE() << c.path << " was read";
-        } catch (const FileReadError& e) {
-            EXPECT_EQ(e.failure(), c.failure) << c.path;
-            EXPECT_EQ(e.reason(), c.reason) << c.path;
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot read '" + c.path + "': " + std::string(c.reason));
-        }
-    }
+    for (const Case& c : cases)
+        ExpectRefused(c.path, c.failure, c.reason);
+}
+
+TEST(ReadFileToString, RefusesAFifoWithoutWaitingForAWriter) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no FIFOs among its files";
+#else
+    const test::TempDir dir;
+    ExpectRefused(test::MakeIdleFifo(dir.path("pipe")), FileReadFailure::NotAFile,
+                  "it is not a regular file.");
+#endif
 }
 
 } // namespace
