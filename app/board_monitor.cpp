@@ -8,6 +8,7 @@
 #include "app/monitor_repaint.h"
 #include "app/table_preview_plot.h"
 #include "app/window_placement.h"
+#include "arb_version.h"
 #include "board/active_board.h"
 #include "output/playback_run.h"
 
@@ -42,7 +43,7 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     const QString title = simulated_
                               ? QStringLiteral("Board Monitor — Simulated Board (no hardware)")
                               : QStringLiteral("Board Monitor — Sent to the Board");
-    setWindowTitle(title);
+    setWindowTitle(title + QStringLiteral(" — ARB Demo " ARB_VERSION));
 
     Banner = new QLabel(simulated_ ? QStringLiteral("Simulated board: no hardware is connected. "
                                                     "This window shows what the board would put "

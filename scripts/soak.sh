@@ -9,6 +9,7 @@
 # Set SOAK_BUILD to use another build folder, SOAK_JOBS for the build's parallel jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/deps.sh" # the build, Qt and the fonts the window needs
 build="${SOAK_BUILD:-$root/build/soak}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON >/dev/null
 cmake --build "$build" --target soak -j"${SOAK_JOBS:-2}"

@@ -9,6 +9,7 @@
 #include "app/channel_legend.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
+#include "arb_version.h"
 #include "board/active_board.h"
 #include "board/output_volts.h"
 #include "output/playback_run.h"
@@ -171,12 +172,14 @@ class BoardMonitorTest : public QObject {
     void saysWhatItShowsForEachBoard() {
         MonitorFixture simulated;
         QCOMPARE(simulated.monitor->windowTitle(),
-                 QStringLiteral("Board Monitor — Simulated Board (no hardware)"));
+                 QStringLiteral(
+                     "Board Monitor — Simulated Board (no hardware) — ARB Demo " ARB_VERSION));
         QVERIFY(simulated.monitor->Banner->isVisible());
         QVERIFY(simulated.monitor->Banner->text().contains(QStringLiteral("no hardware")));
 
         VendorFixture vendor;
-        QCOMPARE(vendor.monitor.windowTitle(), QStringLiteral("Board Monitor — Sent to the Board"));
+        QCOMPARE(vendor.monitor.windowTitle(),
+                 QStringLiteral("Board Monitor — Sent to the Board — ARB Demo " ARB_VERSION));
         QVERIFY(vendor.monitor.Banner->text().contains(
             QStringLiteral("not what the board put on its outputs")));
         vendor.monitor.show();
