@@ -21,9 +21,10 @@ class TablePreviewWindowTest : public QObject {
 
   private slots:
     void followsLoadsAndSettings() {
+        // The board outlives the window and its monitor, as in the program.
+        ActiveBoard board("libarb_no_such_board.so");
         test::WindowFixture f({{QStringLiteral("two.tsv"), test::RepeatedRows(50, "5\t-2.5")},
                                {QStringLiteral("three.tsv"), test::RepeatedRows(30, "1\t2\t3")}});
-        ActiveBoard board("libarb_no_such_board.so");
         BoardMonitor* monitor = CreateBoardMonitor(board, *f.form);
         monitor->show();
         monitor->Tabs->setCurrentWidget(monitor->PreviewPage);
@@ -62,8 +63,8 @@ class TablePreviewWindowTest : public QObject {
     }
 
     void zoomsWithTheWheelAndPansByDragging() {
-        test::WindowFixture f({{QStringLiteral("long.tsv"), test::RepeatedRows(10000, "1")}});
         ActiveBoard board("libarb_no_such_board.so");
+        test::WindowFixture f({{QStringLiteral("long.tsv"), test::RepeatedRows(10000, "1")}});
         BoardMonitor* monitor = CreateBoardMonitor(board, *f.form);
         monitor->show();
         monitor->Tabs->setCurrentWidget(monitor->PreviewPage);
