@@ -11,14 +11,14 @@ namespace {
 
 enum class Option { Channels, Rate, Range, Loops, Simulated, Record, Help, Version };
 
-struct OptionSpec {
+struct OptionForm {
     Option option;
     char shortName; // 0: long form only
     std::string_view longName;
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 8> kOptions = {{
+constexpr std::array<OptionForm, 8> kOptions = {{
     {Option::Channels, 'c', "channels", true},
     {Option::Rate, 'r', "rate", true},
     {Option::Range, 'R', "range", true},
@@ -29,15 +29,15 @@ constexpr std::array<OptionSpec, 8> kOptions = {{
     {Option::Version, 0, "version", false},
 }};
 
-const OptionSpec* FindLong(std::string_view name) {
+const OptionForm* FindLong(std::string_view name) {
     const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionSpec& spec) { return spec.longName == name; });
+                                  [&](const OptionForm& form) { return form.longName == name; });
     return it == kOptions.end() ? nullptr : &*it;
 }
 
-const OptionSpec* FindShort(char name) {
+const OptionForm* FindShort(char name) {
     const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionSpec& spec) { return spec.shortName == name; });
+                                  [&](const OptionForm& form) { return form.shortName == name; });
     return it == kOptions.end() ? nullptr : &*it;
 }
 
@@ -56,9 +56,9 @@ std::string Quoted(std::string_view text) {
 }
 
 // Stores the option's value; returns what is wrong with it, or an empty text.
-std::string Apply(const OptionSpec& spec, std::string_view value, PlayOptions& options) {
-    const std::string name = "--" + std::string(spec.longName);
-    switch (spec.option) {
+std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& options) {
+    const std::string name = "--" + std::string(form.longName);
+    switch (form.option) {
     case Option::Channels:
         if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= 16) {
             options.channels = *n;
@@ -141,37 +141,37 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         }
 
         // "--name", "--name=value", "-x", "-xvalue"
-        const OptionSpec* spec = nullptr;
+        const OptionForm* form = nullptr;
         std::optional<std::string_view> attached;
         if (argument.starts_with("--")) {
             const std::string_view body = argument.substr(2);
             const std::size_t equals = body.find('=');
-            spec = FindLong(body.substr(0, equals));
+            form = FindLong(body.substr(0, equals));
             if (equals != std::string_view::npos)
                 attached = body.substr(equals + 1);
         } else {
-            spec = FindShort(argument[1]);
+            form = FindShort(argument[1]);
             if (argument.size() > 2)
                 attached = argument.substr(2);
         }
-        if (spec == nullptr || (!spec->takesValue && attached))
+        if (form == nullptr || (!form->takesValue && attached))
             return BadUsage("unknown option " + Quoted(argument));
-        if (spec->option == Option::Help)
+        if (form->option == Option::Help)
             return {Request::Help, {}, {}};
-        if (spec->option == Option::Version)
+        if (form->option == Option::Version)
             return {Request::Version, {}, {}};
 
         std::string_view value;
-        if (spec->takesValue) {
+        if (form->takesValue) {
             if (attached) {
                 value = *attached;
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                return BadUsage("--" + std::string(spec->longName) + " needs a value");
+                return BadUsage("--" + std::string(form->longName) + " needs a value");
             }
         }
-        if (std::string error = Apply(*spec, value, parsed.options); !error.empty())
+        if (std::string error = Apply(*form, value, parsed.options); !error.empty())
             return BadUsage(std::move(error));
     }
     if (!haveFile)
