@@ -30,7 +30,6 @@ std::vector<CodeSpan> MonitorPlot::columnSpans(std::size_t columns) const {
 }
 
 void MonitorPlot::paintTimeAxis(QPainter& painter, const QRect& area) const {
-    const QFontMetrics metrics(font());
     const double seconds = model_.windowSeconds();
     for (int s = 0; s <= static_cast<int>(seconds); ++s) {
         const int x = area.left() +
@@ -38,11 +37,7 @@ void MonitorPlot::paintTimeAxis(QPainter& painter, const QRect& area) const {
         painter.setPen(kGrid);
         painter.drawLine(x, area.top(), x, area.bottom());
         painter.setPen(kLabels);
-        const QString label = s == 0 ? QStringLiteral("now") : QStringLiteral("−%1 s").arg(s);
-        // "now" ends at the area's right edge rather than being cut off by the widget's.
-        const QRect box = s == 0 ? QRect(x - 80, area.bottom() + 4, 81, metrics.height())
-                                 : QRect(x - 40, area.bottom() + 4, 80, metrics.height());
-        painter.drawText(box, (s == 0 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop, label);
+        drawTimeLabel(painter, x, s == 0 ? QStringLiteral("now") : QStringLiteral("−%1 s").arg(s));
     }
 }
 

@@ -141,9 +141,25 @@ double TracePlot::lastPaintSeconds() const {
     return *std::min_element(paintSeconds_.begin(), paintSeconds_.end());
 }
 
+void TracePlot::drawLabel(QPainter& painter, const QRect& box, int flags,
+                          const QString& text) const {
+    QRect drawn;
+    painter.drawText(box, flags, text, &drawn);
+    labelBoxes_.push_back(drawn);
+}
+
+void TracePlot::drawTimeLabel(QPainter& painter, int x, const QString& text) const {
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text) + 2;
+    const int left = std::clamp(x - width / 2, 0, std::max(rect().width() - width, 0));
+    drawLabel(painter, QRect(left, traceArea().bottom() + 4, width, metrics.height()),
+              Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
 void TracePlot::paintEvent(QPaintEvent*) {
     QElapsedTimer timer;
     timer.start();
+    labelBoxes_.clear();
     {
         QPainter painter(this);
         painter.fillRect(rect(), kBackground);
@@ -175,8 +191,10 @@ void TracePlot::paintVoltsGrid(QPainter& painter) const {
     const QFontMetrics metrics(font());
     const auto label = [&](int y, double volts, const QColor& colour) {
         painter.setPen(colour);
-        painter.drawText(QRect(0, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, voltsLabel(volts));
+        // Kept inside the plot at its top and bottom edges.
+        const int top = std::clamp(y - metrics.height() / 2, 0, height() - metrics.height());
+        drawLabel(painter, QRect(0, top, kLeftMargin - 6, metrics.height()),
+                  Qt::AlignRight | Qt::AlignVCenter, voltsLabel(volts));
     };
     if (!lanes_) {
         const Scale scale = scaleOf(0);
@@ -210,8 +228,8 @@ void TracePlot::paintVoltsGrid(QPainter& painter) const {
             label(band.bottom() - metrics.height() / 2, scale.low, colour);
         } else {
             painter.setPen(colour);
-            painter.drawText(QRect(0, band.top(), kLeftMargin - 6, band.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
+            drawLabel(painter, QRect(0, band.top(), kLeftMargin - 6, band.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
         }
     }
 }

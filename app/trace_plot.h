@@ -46,6 +46,8 @@ class TracePlot : public QWidget {
     // What a repaint costs, in seconds: the least of the latest few, the first (which warms
     // caches up) counted only while it is the only one. 0 before the first.
     double lastPaintSeconds() const;
+    // Where the latest paint put its axis labels' text; each lies wholly inside the plot.
+    const std::vector<QRect>& labelBoxes() const { return labelBoxes_; }
 
   protected:
     void paintEvent(QPaintEvent* event) final;
@@ -57,6 +59,9 @@ class TracePlot : public QWidget {
     virtual void paintMarks(QPainter&, const QRect&) const {}
     // Shown in the area when there is nothing to draw.
     virtual QString emptyText() const = 0;
+    // A label of the horizontal axis, centred under `x` where the plot's edges leave room, else
+    // moved in to end at the edge.
+    void drawTimeLabel(QPainter& painter, int x, const QString& text) const;
 
     static const QColor kBackground;
     static const QColor kGrid;
@@ -75,7 +80,10 @@ class TracePlot : public QWidget {
     std::vector<std::uint32_t> ranges_;
     std::array<bool, kMaxChannels> shown_{};
     bool lanes_ = false;
+    void drawLabel(QPainter& painter, const QRect& box, int flags, const QString& text) const;
+
     std::vector<double> paintSeconds_; // the latest few, oldest first
+    mutable std::vector<QRect> labelBoxes_;
     int paints_ = 0;
 };
 
