@@ -271,7 +271,8 @@ void BoardMonitor::refresh() {
     }
     const MonitorRunFigures& run = model_.run();
     const BoardClock::time_point now = clock_.now();
-    if (!recorder_ && (!isVisible() || !MonitorStillChanging(run, now, model_.windowSeconds())))
+    const bool changing = MonitorStillChanging(run, now);
+    if (!recorder_ && (!isVisible() || !changing))
         timer_->stop();
     if (!isVisible())
         return;
@@ -288,7 +289,8 @@ void BoardMonitor::refresh() {
     // The traces are in the range their run plays in; before any run, the board's range.
     const ObservedSettings& settings = board_.settings();
     const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
-    Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels);
+    const bool live = changing || !run.started;
+    Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels, live);
     fitLegendToTab();
 }
 

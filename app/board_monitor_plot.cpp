@@ -17,16 +17,19 @@ MonitorPlot::MonitorPlot(const MonitorModel& model, QWidget* parent)
 }
 
 void MonitorPlot::showUntil(BoardClock::time_point now, std::uint32_t rangeCode,
-                            std::uint32_t channelCount) {
-    now_ = now;
+                            std::uint32_t channelCount, bool live) {
     setChannels(std::vector<std::uint32_t>(channelCount, rangeCode));
+    if (!live && !live_)
+        return; // held still
+    end_ = now;
+    live_ = live;
     update();
 }
 
 std::vector<CodeSpan> MonitorPlot::columnSpans(std::size_t columns) const {
     const auto window = std::chrono::duration_cast<BoardClock::duration>(
         std::chrono::duration<double>(model_.windowSeconds()));
-    return model_.columnSpans(now_ - window, now_, columns);
+    return model_.columnSpans(end_ - window, end_, columns);
 }
 
 void MonitorPlot::paintTimeAxis(QPainter& painter, const QRect& area) const {
@@ -37,7 +40,8 @@ void MonitorPlot::paintTimeAxis(QPainter& painter, const QRect& area) const {
         painter.setPen(kGrid);
         painter.drawLine(x, area.top(), x, area.bottom());
         painter.setPen(kLabels);
-        drawTimeLabel(painter, x, s == 0 ? QStringLiteral("now") : QStringLiteral("−%1 s").arg(s));
+        const QString end = live_ ? QStringLiteral("now") : QStringLiteral("stopped");
+        drawTimeLabel(painter, x, s == 0 ? end : QStringLiteral("−%1 s").arg(s));
     }
 }
 

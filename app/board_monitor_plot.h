@@ -23,8 +23,11 @@ class MonitorPlot : public TracePlot {
     explicit MonitorPlot(const MonitorModel& model, QWidget* parent = nullptr);
 
     // Shows the window of time that ends at `now`, on the volts scale of `rangeCode` for
-    // `channelCount` channels, at the next repaint.
-    void showUntil(BoardClock::time_point now, std::uint32_t rangeCode, std::uint32_t channelCount);
+    // `channelCount` channels, at the next repaint. Not `live` (the output has ended), the plot
+    // holds still from then on, its right edge the moment playback was seen to stop, until it is
+    // live again.
+    void showUntil(BoardClock::time_point now, std::uint32_t rangeCode, std::uint32_t channelCount,
+                   bool live = true);
 
   protected:
     std::vector<CodeSpan> columnSpans(std::size_t columns) const override;
@@ -33,7 +36,8 @@ class MonitorPlot : public TracePlot {
 
   private:
     const MonitorModel& model_;
-    BoardClock::time_point now_{};
+    BoardClock::time_point end_{};
+    bool live_ = true;
 };
 
 } // namespace arb
