@@ -123,7 +123,7 @@ void TablePreviewPlot::showRows(std::size_t first, std::size_t count) {
     const std::size_t rows = tableRows();
     count_ = std::clamp(count, std::min(kFewestRowsShown, rows), rows);
     first_ = std::min(first, rows - count_);
-    update();
+    invalidateAxes();
 }
 
 QString TablePreviewPlot::conversionError() const {

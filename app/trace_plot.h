@@ -10,6 +10,7 @@
 #include "board/monitor_model.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -51,8 +52,11 @@ class TracePlot : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) final;
+    // Draws the traces into `area`; false when there is nothing to draw. By default from
+    // columnSpans, all columns afresh.
+    virtual bool paintTraceLayer(QPainter& painter, const QRect& area);
     // For channel c and column i, at c × columns + i: the codes shown in that column.
-    virtual std::vector<CodeSpan> columnSpans(std::size_t columns) const = 0;
+    virtual std::vector<CodeSpan> columnSpans(std::size_t) const { return {}; }
     // The horizontal axis: grid lines and their labels below the area.
     virtual void paintTimeAxis(QPainter& painter, const QRect& area) const = 0;
     // Marks over the traces, per channel band.
@@ -62,6 +66,17 @@ class TracePlot : public QWidget {
     // A label of the horizontal axis, centred under `x` where the plot's edges leave room, else
     // moved in to end at the edge.
     void drawTimeLabel(QPainter& painter, int x, const QString& text) const;
+    // The axes, grid and labels are kept in a picture between repaints: what changes them says
+    // so here (the size, channels, scales and lanes are followed already).
+    void invalidateAxes();
+
+    // Where channel c's codes land vertically.
+    struct CodeScale {
+        double top = 0, high = 0, pixelsPerVolt = 0;
+        std::uint32_t range = 0;
+        double y(std::uint16_t code) const;
+    };
+    CodeScale codeScaleOf(std::uint32_t channel) const;
 
     static const QColor kBackground;
     static const QColor kGrid;
@@ -81,6 +96,10 @@ class TracePlot : public QWidget {
     std::array<bool, kMaxChannels> shown_{};
     bool lanes_ = false;
     void drawLabel(QPainter& painter, const QRect& box, int flags, const QString& text) const;
+    void paintAxes();
+
+    QPixmap axes_; // background, frame, grid and labels at the widget's size
+    bool axesValid_ = false;
 
     std::vector<double> paintSeconds_; // the latest few, oldest first
     mutable std::vector<QRect> labelBoxes_;
