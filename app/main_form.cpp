@@ -47,8 +47,6 @@
 
 namespace arb {
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 QString FromUtf8(std::string_view text) {
@@ -116,11 +114,7 @@ TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* pa
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) {
-        MainForm = nullptr;
-    }
-}
+TMainForm::~TMainForm() = default;
 
 template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
     try {

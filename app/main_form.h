@@ -204,7 +204,4 @@ class TMainForm : public QWidget, public PlaybackHost {
     std::optional<ProgressDisplay> FConversionProgress;
 };
 
-// The program's one window, set by the main block.
-extern TMainForm* MainForm;
-
 } // namespace arb

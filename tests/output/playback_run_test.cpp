@@ -4,6 +4,7 @@
 #include "output/sample_conversion.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
 
 #include <gtest/gtest.h>
@@ -204,16 +205,17 @@ TEST_F(PlaybackRun, EmptyTableSendsNothing) {
 // rows as one shorter block, before the first block comes again.
 TEST_F(PlaybackRun, LongTablesPlayWhole) {
     // Every scan of block k carries k: its low 16 bits on channel 0, the rest on channel 1.
-    RowStore rows;
+    test::RowStoreWriter writer;
     auto addBlock = [&](std::size_t k, int scans) {
         const std::string low = test::VoltsForCode(static_cast<std::uint16_t>(k & 0xFFFF));
         const std::string high = test::VoltsForCode(static_cast<std::uint16_t>(k >> 16));
         for (int scan = 0; scan < scans; ++scan)
-            rows.appendRow({low, high});
+            writer.append({low, high});
     };
     for (std::size_t k = 0; k < 65537; ++k)
         addBlock(k, 20);
     addBlock(65537, 3);
+    const RowStore rows = writer.take();
     board.setJournal(nullptr);
     host.journal = nullptr;
     host.repeat = true;
