@@ -5,6 +5,7 @@
 #include "app/dock_splitter.h"
 #include "app/file_drop.h"
 #include "app/file_pane.h"
+#include "app/log_categories.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
 #include "app/text_lines.h"
@@ -251,6 +252,7 @@ void TMainForm::LoadNamedFile(const QString& name) {
 void TMainForm::ShowLoadFailure(const std::string& message) {
     // A failed load leaves the window without a table and says why in the status line rather than
     // in a box; the file pane shows no file's text.
+    qCWarning(lcLoad).noquote() << QString::fromStdString(message);
     FRows.reset();
     SetFilePaneText(std::string_view());
     ShowPlayReport(message);
