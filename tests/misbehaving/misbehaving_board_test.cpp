@@ -114,8 +114,8 @@ TEST(MisbehavingBoard, FailingCallsEndTheRunWithTheirTexts) {
         }
 
         // The buffer-depth commands discard their result, failed or not.
-        for (const BufferDepthCommand& command : kBufferDepthCommands)
-            EXPECT_NO_THROW(SendBufferDepth(bench.board.functions(), command.value));
+        for (const BufferDepthCommand command : kBufferDepthCommands)
+            EXPECT_NO_THROW(SendBufferDepth(bench.board.functions(), command));
     }
 }
 
