@@ -4,6 +4,7 @@
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
 #include "app/channel_legend.h"
+#include "app/elided_label.h"
 #include "app/log_categories.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
@@ -63,9 +64,9 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     Figures = new MonitorFiguresPanel;
     RecordButton = new QPushButton(kRecordText);
     RecordButton->setObjectName(QStringLiteral("RecordButton"));
-    RecordStatusLabel = new QLabel(QStringLiteral("Not recording."));
+    RecordStatusLabel = new ElidedLabel;
     RecordStatusLabel->setObjectName(QStringLiteral("RecordStatusLabel"));
-    RecordStatusLabel->setWordWrap(true);
+    RecordStatusLabel->setStatus(QStringLiteral("Not recording."));
     RecordStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PlotNoteLabel = new QLabel;
     PlotNoteLabel->setObjectName(QStringLiteral("PlotNoteLabel"));
@@ -116,20 +117,20 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     connect(Legend, &ChannelLegend::lanesToggled, this,
             [this](bool lanes) { Plot->setLanes(lanes); });
     // The status may be long (a path): it never widens the window, its tooltip has it whole.
-    RecordStatusLabel->setWordWrap(false);
-    RecordStatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Legend);
-    bottom->addSpacing(12);
-    bottom->addWidget(RecordButton);
-    bottom->addWidget(RecordStatusLabel, 1);
+    auto* recording = new QHBoxLayout;
+    recording->addWidget(RecordButton);
+    recording->addWidget(RecordStatusLabel, 1);
+    bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    bottom_->setSpacing(12);
+    bottom_->addWidget(Legend, 0, Qt::AlignLeft);
+    bottom_->addLayout(recording, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addWidget(Banner);
     layout->addWidget(Tabs, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(bottom_);
 
     connect(RecordButton, &QPushButton::clicked, this, [this] { RecordButtonClick(); });
     board_.setBlockObserver([this](const ReceivedBlock& block) noexcept { receive(block); });
@@ -208,10 +209,24 @@ void BoardMonitor::updatePreviewIfShown() {
 
 // The legend lists the channels of the tab shown: the run's, or the loaded table's.
 void BoardMonitor::fitLegendToTab() {
+    const std::uint32_t before = Legend->channelCount();
     if (Tabs->currentWidget() == PreviewPage)
         Legend->setChannelCount(Preview->channelCount());
     else
         Legend->setChannelCount(Plot->channelCount());
+    if (Legend->channelCount() != before)
+        arrangeBottomRow();
+}
+
+// Recording goes below the legend where the line cannot hold both and a status naming a file.
+void BoardMonitor::arrangeBottomRow() {
+    const int statusRoom = RecordStatusLabel->fontMetrics().horizontalAdvance(
+        QStringLiteral("Recording: 0000000 scans to recording.csv"));
+    const int needed = Legend->sizeHint().width() + bottom_->spacing() +
+                       RecordButton->sizeHint().width() + 6 + statusRoom;
+    const int room =
+        width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    bottom_->setDirection(needed <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void BoardMonitor::closeEvent(QCloseEvent* event) {
@@ -235,11 +250,12 @@ void BoardMonitor::arrangeForSize() {
     if (!narrow) {
         const int oneColumnHeight = Figures->columns() == 1 ? Figures->sizeHint().height()
                                                             : 2 * Figures->sizeHint().height();
-        const int room = height() - Banner->sizeHint().height() - Legend->sizeHint().height() -
+        const int room = height() - Banner->sizeHint().height() - bottom_->sizeHint().height() -
                          Tabs->tabBar()->sizeHint().height() - 40;
         columns = oneColumnHeight <= room ? 1 : 2;
     }
     Figures->setColumns(columns);
+    arrangeBottomRow();
     body_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     if (narrow) {
         sideColumn_->setMinimumWidth(0);
@@ -259,7 +275,8 @@ void BoardMonitor::refresh() {
     }
     const MonitorRunFigures& run = model_.run();
     const BoardClock::time_point now = clock_.now();
-    if (!recorder_ && (!isVisible() || !MonitorStillChanging(run, now, model_.windowSeconds())))
+    const bool changing = MonitorStillChanging(run, now);
+    if (!recorder_ && (!isVisible() || !changing))
         timer_->stop();
     if (!isVisible())
         return;
@@ -276,7 +293,8 @@ void BoardMonitor::refresh() {
     // The traces are in the range their run plays in; before any run, the board's range.
     const ObservedSettings& settings = board_.settings();
     const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
-    Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels);
+    const bool live = changing || !run.started;
+    Plot->showUntil(now, run.started ? run.rangeCode : settings.rangeCode, channels, live);
     fitLegendToTab();
 }
 
@@ -313,15 +331,13 @@ void BoardMonitor::stopRecording() {
     const bool ok = recorder->finish();
     const QString path = QString::fromStdString(recorder->path());
     if (ok) {
-        RecordStatusLabel->setText(
-            QStringLiteral("Recorded %1 scans to %2").arg(recorder->scansRecorded()).arg(path));
-        RecordStatusLabel->setToolTip(RecordStatusLabel->text());
+        RecordStatusLabel->setStatus(
+            QStringLiteral("Recorded %1 scans to ").arg(recorder->scansRecorded()), path);
         return;
     }
     const QString error = QString::fromStdString(recorder->error());
     qCWarning(lcRecord).noquote() << "Recording to" << path << "stopped:" << error;
-    RecordStatusLabel->setText(QStringLiteral("Recording stopped: %1").arg(error));
-    RecordStatusLabel->setToolTip(RecordStatusLabel->text());
+    RecordStatusLabel->setStatus(QStringLiteral("Recording stopped: %1").arg(error));
     messages_->showMonitorMessage(
         *this,
         QStringLiteral("The recording stopped: %1\nThe file keeps the %2 scans before the error; "
@@ -332,10 +348,9 @@ void BoardMonitor::stopRecording() {
 }
 
 void BoardMonitor::showRecordStatus() {
-    RecordStatusLabel->setText(QStringLiteral("Recording: %1 scans to %2")
-                                   .arg(recorder_->scansRecorded())
-                                   .arg(QString::fromStdString(recorder_->path())));
-    RecordStatusLabel->setToolTip(RecordStatusLabel->text());
+    RecordStatusLabel->setStatus(
+        QStringLiteral("Recording: %1 scans to ").arg(recorder_->scansRecorded()),
+        QString::fromStdString(recorder_->path()));
 }
 
 namespace {

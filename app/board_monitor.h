@@ -12,6 +12,7 @@
 // on a timer, never per block, and the timer runs only while there is something new to show.
 
 #include "app/board_monitor_prompts.h"
+#include "app/elided_label.h"
 #include "board/board_clock.h"
 #include "board/monitor_model.h"
 #include "board/observed_board.h"
@@ -73,7 +74,7 @@ class BoardMonitor : public QWidget {
     ChannelLegend* Legend = nullptr;
     QLabel* Banner = nullptr;
     QPushButton* RecordButton = nullptr;
-    QLabel* RecordStatusLabel = nullptr;
+    ElidedLabel* RecordStatusLabel = nullptr;
     QLabel* PlotNoteLabel = nullptr; // says when the plot holds still to spare playback
 
   protected:
@@ -91,6 +92,7 @@ class BoardMonitor : public QWidget {
     void receive(const ReceivedBlock& block) noexcept;
     void wake();
     void arrangeForSize();
+    void arrangeBottomRow();
     void updatePreviewIfShown();
     void fitLegendToTab();
 
@@ -104,6 +106,7 @@ class BoardMonitor : public QWidget {
     QTimer* timer_ = nullptr;
     QWidget* sideColumn_ = nullptr;
     QBoxLayout* body_ = nullptr;
+    QBoxLayout* bottom_ = nullptr; // the legend, then recording: on one line or two
     bool wakePosted_ = false;
     std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
 };

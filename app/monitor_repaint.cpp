@@ -13,13 +13,10 @@ bool RepaintAffordable(const MonitorRunFigures& run, BoardClock::time_point now,
     return bufferedSeconds > 2 * repaintSeconds;
 }
 
-bool MonitorStillChanging(const MonitorRunFigures& run, BoardClock::time_point now,
-                          double windowSeconds) {
+bool MonitorStillChanging(const MonitorRunFigures& run, BoardClock::time_point now) {
     if (!run.started)
         return false;
-    const auto shown =
-        std::chrono::round<BoardClock::duration>(std::chrono::duration<double>(windowSeconds));
-    return now - run.lastReceivedAt <= kStreamingGap || now <= run.playsUntil + shown;
+    return now - run.lastReceivedAt <= kStreamingGap || now <= run.playsUntil;
 }
 
 } // namespace arb

@@ -21,9 +21,9 @@ inline constexpr BoardClock::duration kStreamingGap = std::chrono::milliseconds(
 bool RepaintAffordable(const MonitorRunFigures& run, BoardClock::time_point now,
                        double repaintSeconds);
 
-// Whether the monitor still has something new to show: blocks are coming, or the latest output
-// has not yet scrolled through the plot's `windowSeconds`.
-bool MonitorStillChanging(const MonitorRunFigures& run, BoardClock::time_point now,
-                          double windowSeconds);
+// Whether the monitor still has something new to show: blocks are coming, or the board is still
+// putting out what it was sent. Once the output has ended the plot holds still with the end at
+// its right edge, as a stopped oscilloscope does, and nothing repaints until the next block.
+bool MonitorStillChanging(const MonitorRunFigures& run, BoardClock::time_point now);
 
 } // namespace arb

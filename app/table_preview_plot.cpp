@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <system_error>
 
 namespace arb {
 
@@ -42,10 +44,16 @@ PreviewInput TablePreviewPlot::input() const {
     return {*settings_.rows, settings_.channelCount, settings_.boardRange, settings_.channelRanges};
 }
 
+TablePreviewPlot::~TablePreviewPlot() {
+    stopConverting();
+}
+
 void TablePreviewPlot::setTable(const TablePlaySettings& settings) {
+    stopConverting();
     const bool sameRows = settings.rows == settings_.rows;
     settings_ = settings;
     overview_.reset();
+    failure_.clear();
     std::vector<std::uint32_t> ranges;
     for (int c = 0; c < settings.channelCount; ++c) {
         const auto index = static_cast<std::size_t>(c);
@@ -55,22 +63,73 @@ void TablePreviewPlot::setTable(const TablePlaySettings& settings) {
     }
     setChannels(ranges);
     if (settings_.rows) {
-        overview_ = PreviewTable(input(), 0, tableRows(), kOverviewColumns);
+        overview_ = SketchTable(input(), 0, tableRows(), kOverviewColumns, kSketchRowsPerColumn);
+        if (overview_->complete)
+            emit completed();
+        else
+            convertEveryRow();
     }
     if (!sameRows)
         showRows(0, tableRows());
     update();
 }
 
+// Converting a million rows takes longer than a glance: a thread does it while the sketch is
+// shown, and hands the result back through the event queue.
+void TablePreviewPlot::convertEveryRow() {
+    cancelled_ = false;
+    const std::uint64_t generation = ++generation_;
+    const auto finish = [this, generation](std::shared_ptr<TablePreview> preview, QString failure) {
+        if (generation != generation_)
+            return; // a later table replaced this one
+        if (preview)
+            overview_ = std::move(*preview);
+        failure_ = failure;
+        update();
+        emit completed();
+    };
+    try {
+        converter_ = std::thread([this, finish, settings = settings_] {
+            std::shared_ptr<TablePreview> preview;
+            QString failure;
+            try {
+                preview = std::make_shared<TablePreview>(
+                    PreviewTable({*settings.rows, settings.channelCount, settings.boardRange,
+                                  settings.channelRanges, &cancelled_},
+                                 0, settings.rows->size(), kOverviewColumns));
+            } catch (const std::exception& error) {
+                failure = QString::fromLocal8Bit(error.what());
+            }
+            if (cancelled_)
+                return;
+            QMetaObject::invokeMethod(
+                this, [finish, preview, failure] { finish(preview, failure); },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) { // no thread to be had: convert here instead
+        finish(
+            std::make_shared<TablePreview>(PreviewTable(input(), 0, tableRows(), kOverviewColumns)),
+            {});
+    }
+}
+
+void TablePreviewPlot::stopConverting() {
+    cancelled_ = true;
+    if (converter_.joinable())
+        converter_.join();
+}
+
 void TablePreviewPlot::showRows(std::size_t first, std::size_t count) {
     const std::size_t rows = tableRows();
     count_ = std::clamp(count, std::min(kFewestRowsShown, rows), rows);
     first_ = std::min(first, rows - count_);
-    update();
+    invalidateAxes();
 }
 
 QString TablePreviewPlot::conversionError() const {
-    if (!overview_ || overview_->error.empty())
+    if (!failure_.isEmpty())
+        return QStringLiteral("The preview could not be made: %1").arg(failure_);
+    if (!overview_ || !overview_->complete || overview_->error.empty())
         return {};
     return QStringLiteral("Play would stop at line %1: %2")
         .arg(overview_->errorRow + 1)
@@ -112,7 +171,6 @@ double TablePreviewPlot::xForRow(const QRect& area, double row) const {
 void TablePreviewPlot::paintTimeAxis(QPainter& painter, const QRect& area) const {
     if (count_ == 0)
         return;
-    const QFontMetrics metrics(font());
     const double step = RoundStep(static_cast<double>(count_) * 90 / std::max(area.width(), 1));
     for (double row = std::ceil(static_cast<double>(first_) / step) * step;
          row <= static_cast<double>(first_ + count_); row += step) {
@@ -120,9 +178,7 @@ void TablePreviewPlot::paintTimeAxis(QPainter& painter, const QRect& area) const
         painter.setPen(kGrid);
         painter.drawLine(x, area.top(), x, area.bottom());
         painter.setPen(kLabels);
-        painter.drawText(QRect(x - 45, area.bottom() + 4, 90, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop,
-                         QLocale().toString(static_cast<qulonglong>(row)));
+        drawTimeLabel(painter, x, QLocale().toString(static_cast<qulonglong>(row)));
     }
 }
 
@@ -178,6 +234,11 @@ void TablePreviewPlot::paintMarks(QPainter& painter, const QRect& area) const {
             }
         }
     }
+    if (!complete()) {
+        painter.setPen(kLabels);
+        painter.drawText(area.adjusted(6, 2, -6, 0), Qt::AlignTop | Qt::AlignRight,
+                         QStringLiteral("a first look: converting every row…"));
+    }
     painter.restore();
     if (const QString error = conversionError(); !error.isEmpty()) {
         painter.setPen(kClampedMark);
@@ -188,6 +249,8 @@ void TablePreviewPlot::paintMarks(QPainter& painter, const QRect& area) const {
 QString TablePreviewPlot::emptyText() const {
     if (!settings_.rows)
         return QStringLiteral("Load a table to see it here before playing it");
+    if (!complete())
+        return QStringLiteral("Converting the table…");
     if (const QString error = conversionError(); !error.isEmpty())
         return error;
     return QStringLiteral("The table has no rows");

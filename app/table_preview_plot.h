@@ -5,13 +5,18 @@
 // on the range it will play at, the whole table at once (min/max per pixel column), zoomed with
 // the mouse wheel and panned by dragging. Cells the range clamps are drawn clamped and marked in
 // red; the scans a plain Play sends and those a loop sends are marked above the traces.
+//
+// A load shows a sketch of the table at once (a few rows of every column converted) while a
+// thread of its own converts every row; the full preview replaces the sketch when it is done.
 
 #include "app/main_form.h"
 #include "app/trace_plot.h"
 #include "output/table_preview.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace arb {
 
@@ -22,8 +27,11 @@ class TablePreviewPlot : public TracePlot {
     // Columns of the whole table kept at each load, enough to draw it at any width without
     // converting it again; closer views convert only the rows they show.
     static constexpr std::size_t kOverviewColumns = 4096;
+    // Rows converted at the start of each overview column for the sketch shown at once.
+    static constexpr std::size_t kSketchRowsPerColumn = 4;
 
     explicit TablePreviewPlot(QWidget* parent = nullptr);
+    ~TablePreviewPlot() override;
 
     // What Play would play now; the preview follows it from the next paint.
     void setTable(const TablePlaySettings& settings);
@@ -32,8 +40,15 @@ class TablePreviewPlot : public TracePlot {
     std::size_t firstRow() const { return first_; }
     std::size_t rowCount() const { return count_; }
     void showRows(std::size_t first, std::size_t count);
-    // Playback's error for the table, empty when every cell converts.
+    // Playback's error for the table, empty when every cell converts or while the table is
+    // still being converted.
     QString conversionError() const;
+    // Whether every row of the table is in the preview, not just the sketch's.
+    bool complete() const { return !overview_ || overview_->complete; }
+
+  signals:
+    // Every row of the table is in the preview now.
+    void completed();
 
   protected:
     std::vector<CodeSpan> columnSpans(std::size_t columns) const override;
@@ -51,6 +66,8 @@ class TablePreviewPlot : public TracePlot {
     PreviewInput input() const;
     double xForRow(const QRect& area, double row) const;
     std::uint32_t rangeOf(std::uint32_t channel) const;
+    void convertEveryRow();
+    void stopConverting();
 
     TablePlaySettings settings_;
     std::optional<TablePreview> overview_; // the whole table at kOverviewColumns
@@ -59,6 +76,10 @@ class TablePreviewPlot : public TracePlot {
     mutable std::vector<DecimatedColumn> shown_; // the columns of the latest paint
     QPoint dragFrom_;
     std::size_t dragFirst_ = 0;
+    std::thread converter_; // converts every row for the overview after a load
+    std::atomic<bool> cancelled_{false};
+    std::uint64_t generation_ = 0; // of the table the converter works on
+    QString failure_;              // why the full preview could not be made
 };
 
 } // namespace arb

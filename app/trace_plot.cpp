@@ -60,14 +60,14 @@ void TracePlot::setChannels(const std::vector<std::uint32_t>& rangeCodes) {
         rangeCodes.begin(),
         rangeCodes.begin() +
             std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(rangeCodes.size()), kMaxChannels));
-    update();
+    invalidateAxes();
 }
 
 void TracePlot::setChannelShown(std::uint32_t channel, bool shown) {
     if (channel >= kMaxChannels || shown_[channel] == shown)
         return;
     shown_[channel] = shown;
-    update();
+    invalidateAxes();
 }
 
 bool TracePlot::channelShown(std::uint32_t channel) const {
@@ -78,7 +78,7 @@ void TracePlot::setLanes(bool lanes) {
     if (lanes_ == lanes)
         return;
     lanes_ = lanes;
-    update();
+    invalidateAxes();
 }
 
 std::vector<std::uint32_t> TracePlot::visibleChannels() const {
@@ -141,24 +141,55 @@ double TracePlot::lastPaintSeconds() const {
     return *std::min_element(paintSeconds_.begin(), paintSeconds_.end());
 }
 
+void TracePlot::drawLabel(QPainter& painter, const QRect& box, int flags,
+                          const QString& text) const {
+    QRect drawn;
+    painter.drawText(box, flags, text, &drawn);
+    labelBoxes_.push_back(drawn);
+}
+
+void TracePlot::drawTimeLabel(QPainter& painter, int x, const QString& text) const {
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text) + 2;
+    const int left = std::clamp(x - width / 2, 0, std::max(rect().width() - width, 0));
+    drawLabel(painter, QRect(left, traceArea().bottom() + 4, width, metrics.height()),
+              Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+void TracePlot::invalidateAxes() {
+    axesValid_ = false;
+    update();
+}
+
+void TracePlot::paintAxes() {
+    const qreal ratio = devicePixelRatioF();
+    axes_ = QPixmap(size() * ratio);
+    axes_.setDevicePixelRatio(ratio);
+    labelBoxes_.clear();
+    QPainter painter(&axes_);
+    painter.setFont(font());
+    painter.fillRect(rect(), kBackground);
+    const QRect area = traceArea();
+    painter.setPen(kGrid);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    paintVoltsGrid(painter);
+    paintTimeAxis(painter, area);
+    axesValid_ = true;
+}
+
 void TracePlot::paintEvent(QPaintEvent*) {
     QElapsedTimer timer;
     timer.start();
+    if (!axesValid_ || axes_.size() != size() * devicePixelRatioF())
+        paintAxes();
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kBackground);
+        painter.drawPixmap(0, 0, axes_);
         const QRect area = traceArea();
-        painter.setPen(kGrid);
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-        paintVoltsGrid(painter);
-        paintTimeAxis(painter, area);
-        const auto columns = static_cast<std::size_t>(std::max(area.width(), 0));
-        const std::vector<CodeSpan> spans = columnSpans(columns);
-        if (spans.empty() || columns == 0) {
+        if (!paintTraceLayer(painter, area)) {
             painter.setPen(kLabels);
             painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, emptyText());
         } else {
-            paintTraces(painter, spans, columns);
             paintMarks(painter, area);
         }
     }
@@ -170,13 +201,36 @@ void TracePlot::paintEvent(QPaintEvent*) {
         paintSeconds_.erase(paintSeconds_.begin());
 }
 
+bool TracePlot::paintTraceLayer(QPainter& painter, const QRect& area) {
+    const auto columns = static_cast<std::size_t>(std::max(area.width(), 0));
+    const std::vector<CodeSpan> spans = columnSpans(columns);
+    if (spans.empty() || columns == 0)
+        return false;
+    paintTraces(painter, spans, columns);
+    return true;
+}
+
+double TracePlot::CodeScale::y(std::uint16_t code) const {
+    return top + (high - CodeToVolts(code, range)) * pixelsPerVolt;
+}
+
+TracePlot::CodeScale TracePlot::codeScaleOf(std::uint32_t channel) const {
+    const QRect band = lanes_ ? bandOf(channel) : traceArea();
+    const Scale scale = scaleOf(channel);
+    return {static_cast<double>(band.top()), scale.high,
+            (band.height() - 1) / (scale.high - scale.low),
+            channel < channelCount() ? ranges_[channel] : 3};
+}
+
 void TracePlot::paintVoltsGrid(QPainter& painter) const {
     const QRect area = traceArea();
     const QFontMetrics metrics(font());
     const auto label = [&](int y, double volts, const QColor& colour) {
         painter.setPen(colour);
-        painter.drawText(QRect(0, y - metrics.height() / 2, kLeftMargin - 6, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, voltsLabel(volts));
+        // Kept inside the plot at its top and bottom edges.
+        const int top = std::clamp(y - metrics.height() / 2, 0, height() - metrics.height());
+        drawLabel(painter, QRect(0, top, kLeftMargin - 6, metrics.height()),
+                  Qt::AlignRight | Qt::AlignVCenter, voltsLabel(volts));
     };
     if (!lanes_) {
         const Scale scale = scaleOf(0);
@@ -210,8 +264,8 @@ void TracePlot::paintVoltsGrid(QPainter& painter) const {
             label(band.bottom() - metrics.height() / 2, scale.low, colour);
         } else {
             painter.setPen(colour);
-            painter.drawText(QRect(0, band.top(), kLeftMargin - 6, band.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
+            drawLabel(painter, QRect(0, band.top(), kLeftMargin - 6, band.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
         }
     }
 }
@@ -228,13 +282,8 @@ void TracePlot::paintTraces(QPainter& painter, const std::vector<CodeSpan>& span
         const auto channel = static_cast<std::uint32_t>(ch);
         if (!shown_[ch])
             continue;
-        const std::uint32_t range = ranges_[ch];
-        const QRect band = lanes_ ? bandOf(channel) : area;
-        const Scale scale = scaleOf(channel);
-        const double pixelsPerVolt = (band.height() - 1) / (scale.high - scale.low);
-        const auto yOf = [&](std::uint16_t code) {
-            return band.top() + (scale.high - CodeToVolts(code, range)) * pixelsPerVolt;
-        };
+        const CodeScale scale = codeScaleOf(channel);
+        const auto yOf = [&](std::uint16_t code) { return scale.y(code); };
         painter.setPen(QPen(channelColour(channel), 0)); // cosmetic: fastest
         const CodeSpan* row = spans.data() + ch * columns;
         line.clear();

@@ -10,6 +10,7 @@
 #include "board/monitor_model.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
@@ -46,17 +47,36 @@ class TracePlot : public QWidget {
     // What a repaint costs, in seconds: the least of the latest few, the first (which warms
     // caches up) counted only while it is the only one. 0 before the first.
     double lastPaintSeconds() const;
+    // Where the latest paint put its axis labels' text; each lies wholly inside the plot.
+    const std::vector<QRect>& labelBoxes() const { return labelBoxes_; }
 
   protected:
     void paintEvent(QPaintEvent* event) final;
+    // Draws the traces into `area`; false when there is nothing to draw. By default from
+    // columnSpans, all columns afresh.
+    virtual bool paintTraceLayer(QPainter& painter, const QRect& area);
     // For channel c and column i, at c × columns + i: the codes shown in that column.
-    virtual std::vector<CodeSpan> columnSpans(std::size_t columns) const = 0;
+    virtual std::vector<CodeSpan> columnSpans(std::size_t) const { return {}; }
     // The horizontal axis: grid lines and their labels below the area.
     virtual void paintTimeAxis(QPainter& painter, const QRect& area) const = 0;
     // Marks over the traces, per channel band.
     virtual void paintMarks(QPainter&, const QRect&) const {}
     // Shown in the area when there is nothing to draw.
     virtual QString emptyText() const = 0;
+    // A label of the horizontal axis, centred under `x` where the plot's edges leave room, else
+    // moved in to end at the edge.
+    void drawTimeLabel(QPainter& painter, int x, const QString& text) const;
+    // The axes, grid and labels are kept in a picture between repaints: what changes them says
+    // so here (the size, channels, scales and lanes are followed already).
+    void invalidateAxes();
+
+    // Where channel c's codes land vertically.
+    struct CodeScale {
+        double top = 0, high = 0, pixelsPerVolt = 0;
+        std::uint32_t range = 0;
+        double y(std::uint16_t code) const;
+    };
+    CodeScale codeScaleOf(std::uint32_t channel) const;
 
     static const QColor kBackground;
     static const QColor kGrid;
@@ -75,7 +95,14 @@ class TracePlot : public QWidget {
     std::vector<std::uint32_t> ranges_;
     std::array<bool, kMaxChannels> shown_{};
     bool lanes_ = false;
+    void drawLabel(QPainter& painter, const QRect& box, int flags, const QString& text) const;
+    void paintAxes();
+
+    QPixmap axes_; // background, frame, grid and labels at the widget's size
+    bool axesValid_ = false;
+
     std::vector<double> paintSeconds_; // the latest few, oldest first
+    mutable std::vector<QRect> labelBoxes_;
     int paints_ = 0;
 };
 

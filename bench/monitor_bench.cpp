@@ -10,6 +10,7 @@
 
 #include "app/board_monitor.h"
 #include "app/board_monitor_plot.h"
+#include "app/monitor_repaint.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "output/playback_run.h"
@@ -171,7 +172,9 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
     std::printf("  plot paints: %d (%.1f a second)\n", paints.paints,
                 paints.paints / std::chrono::duration<double>(elapsed).count());
 
-    // One repaint of a full window, and the column pass within it, timed apart from playback.
+    // A repaint as the timer makes them while blocks come (40 ms later: a few new columns), one
+    // that draws every column afresh (after a change of lanes), and the column pass over the
+    // whole window that the latter includes, each timed apart from playback.
     constexpr int kRepeats = 40;
     const auto now = clock.now();
     const auto window = std::chrono::duration_cast<BoardClock::duration>(
@@ -183,15 +186,31 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
         spans += monitor->model().columnSpans(now - window, now, columns).size();
     const double columnMs =
         std::chrono::duration<double, std::milli>(Clock::now() - before).count() / kRepeats;
+    monitor->Plot->showUntil(now - kRepeats * std::chrono::milliseconds(arb::kMonitorRefreshMs), 3,
+                             16);
+    monitor->Plot->repaint();
     before = Clock::now();
-    monitor->Plot->showUntil(now, 3, 16);
-    for (int i = 0; i < kRepeats; ++i)
+    int drawn = 0;
+    for (int i = kRepeats - 1; i >= 0; --i) {
+        monitor->Plot->showUntil(now - i * std::chrono::milliseconds(arb::kMonitorRefreshMs), 3,
+                                 16);
         monitor->Plot->repaint();
+        drawn += monitor->Plot->columnsDrawn();
+    }
     const double paintMs =
         std::chrono::duration<double, std::milli>(Clock::now() - before).count() / kRepeats;
-    std::printf("  one repaint of the last %.0f s (%zu columns x 16 channels): %.2f ms, of which "
-                "the column pass %.2f ms\n",
-                monitor->model().windowSeconds(), spans / kRepeats / 16, paintMs, columnMs);
+    before = Clock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+        monitor->Plot->setLanes(i % 2 == 0);
+        monitor->Plot->repaint();
+    }
+    monitor->Plot->setLanes(false);
+    const double fullMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - before).count() / kRepeats;
+    std::printf("  one repaint %d ms later (%.1f new columns of %zu, 16 channels): %.2f ms; every "
+                "column afresh: %.2f ms, of which the column pass %.2f ms\n",
+                arb::kMonitorRefreshMs, static_cast<double>(drawn) / kRepeats,
+                spans / kRepeats / 16, paintMs, fullMs, columnMs);
 }
 
 } // namespace

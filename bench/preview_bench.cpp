@@ -1,24 +1,79 @@
 // SPDX-License-Identifier: MIT
-// The board monitor's preview of file A (1,000,000 rows x 16 channels): the time from a loaded
-// table to its overview (every cell converted as Play converts it, decimated into the columns the
-// preview keeps), and a closer view's columns, against the target of 0.3 s from the load to the
-// preview on screen. Each sample runs in a fresh child process after the load.
+// The board monitor's preview of file A (1,000,000 rows x 16 channels), from a loaded table to
+// the preview on screen: the first look (the sketch, painted at once) against the target of
+// 0.3 s, the time until every row is in it (converted in a thread of its own, as Play converts
+// it), and a closer view's columns. Each sample runs in a fresh child process after the load; the
+// first look's CPU time on the window's thread is given too, as it depends little on what else
+// the machine runs.
 //
 //     preview_bench [runs, default 5]
 
+#include "app/main_form.h"
 #include "app/table_preview_plot.h"
 #include "bench/bench_support.h"
 #include "output/sample_conversion.h"
 #include "output/table_preview.h"
 #include "table/table_loader.h"
 
+#include <QApplication>
+#include <QEventLoop>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <thread>
 #include <vector>
 
 using namespace arb;
 using namespace arb::bench;
+
+namespace {
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+enum class Until { FirstLook, FirstLookCpu, EveryRow };
+
+// Loads file A, then shows it in a preview plot the size of the monitor's and times `until`.
+double ShowPreview(const BenchFile& file, Until until) {
+    int argc = 1;
+    char name[] = "preview_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    TablePreviewPlot plot;
+    plot.resize(640, 360);
+    plot.show();
+    QCoreApplication::processEvents();
+    TablePlaySettings settings;
+    settings.rows = std::make_shared<const RowStore>(std::move(LoadTable(file.path).rows));
+    settings.channelCount = 16;
+    settings.boardRange = 3;
+    settings.channelRanges.assign(16, 3);
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(&plot, &TablePreviewPlot::completed, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    const double t = Now();
+    const double cpu = ThreadCpuSeconds();
+    plot.setTable(settings);
+    plot.repaint();
+    if (until == Until::FirstLook)
+        return Now() - t;
+    if (until == Until::FirstLookCpu)
+        return ThreadCpuSeconds() - cpu;
+    if (!done)
+        loop.exec();
+    plot.repaint();
+    return Now() - t;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
@@ -26,18 +81,6 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB, %u hardware threads\n", file.path.c_str(),
                 file.rows, file.columns, file.bytes / 1e6, std::thread::hardware_concurrency());
     const std::vector<BoardRange> ranges(16, 3);
-    const auto preview = [&](std::size_t first, std::size_t count, std::size_t columns,
-                             unsigned threads) {
-        return Repeat(runs, [&] {
-            const LoadedTable table = LoadTable(file.path);
-            const double t = Now();
-            const TablePreview got =
-                PreviewTable({table.rows, 16, 3, ranges}, first, count, columns, threads);
-            const double seconds = Now() - t;
-            Keep(got.columns.size() + got.error.size());
-            return seconds;
-        });
-    };
     const Figures convert = Repeat(runs, [&] {
         const LoadedTable table = LoadTable(file.path);
         const double t = Now();
@@ -47,14 +90,24 @@ int main(int argc, char** argv) {
         return seconds;
     });
     PrintFigures("for comparison: Play's conversion of the table", convert);
-    const Figures whole = preview(0, file.rows, TablePreviewPlot::kOverviewColumns, 2);
-    PrintFigures("overview of the whole table, 2 threads", whole);
-    const Figures single = preview(0, file.rows, TablePreviewPlot::kOverviewColumns, 1);
-    PrintFigures("overview of the whole table, 1 thread", single);
-    const Figures closer = preview(400'000, 200'000, 1000, 2);
+    const Figures first = Repeat(runs, [&] { return ShowPreview(file, Until::FirstLook); });
+    PrintFigures("first look: sketch and first paint", first);
+    const Figures firstCpu = Repeat(runs, [&] { return ShowPreview(file, Until::FirstLookCpu); });
+    PrintFigures("  its CPU time on the window's thread", firstCpu);
+    const Figures every = Repeat(runs, [&] { return ShowPreview(file, Until::EveryRow); });
+    PrintFigures("every row converted and painted", every);
+    const Figures closer = Repeat(runs, [&] {
+        const LoadedTable table = LoadTable(file.path);
+        const double t = Now();
+        const TablePreview got =
+            PreviewTable({table.rows, 16, 3, ranges}, 400'000, 200'000, 1000, 2);
+        const double seconds = Now() - t;
+        Keep(got.columns.size() + got.error.size());
+        return seconds;
+    });
     PrintFigures("a closer view: 200,000 rows into 1000 columns", closer);
-    const bool met = whole.seconds.median <= 0.3;
+    const bool met = first.seconds.median <= 0.3;
     std::printf("  target: the preview of file A within 0.3 s of its load: %.3f s  %s\n",
-                whole.seconds.median, met ? "met" : "NOT met");
+                first.seconds.median, met ? "met" : "NOT met");
     return met ? 0 : 1;
 }

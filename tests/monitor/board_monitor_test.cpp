@@ -559,7 +559,7 @@ class BoardMonitorTest : public QObject {
     }
 
     // Nothing playing, nothing new: no timer runs and the plot is not repainted, shown or not,
-    // once the last output has scrolled through the plot.
+    // once the board's output has ended.
     void idleMeansNoRepaintTimer() {
         MonitorFixture f;
         QCoreApplication::processEvents();
@@ -569,7 +569,7 @@ class BoardMonitorTest : public QObject {
         QCOMPARE(f.send(table, 0, 2), 0u);
         QCoreApplication::processEvents(); // the first block wakes the timer
         QVERIFY(f.monitor->refreshing());
-        f.clock.advance(5s);  // the run's output has scrolled out of the 4 s plot
+        f.clock.advance(1s);  // the run's output has ended: the plot holds still at once
         f.monitor->refresh(); // shows the rest state once, then stops
         QVERIFY(!f.monitor->refreshing());
         QCoreApplication::processEvents();

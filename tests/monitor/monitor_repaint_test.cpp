@@ -45,27 +45,28 @@ TEST(RepaintAffordable, OnlyWhenTheOutputSentOutlastsTwoRepaintsWhileBlocksAreCo
     }
 }
 
-// The plot scrolls until the latest output has passed through its window; then it is still.
-TEST(MonitorStillChanging, WhileBlocksComeAndUntilTheLastOutputHasScrolledThrough) {
+// The plot scrolls while blocks come and the board plays them; then it holds still.
+TEST(MonitorStillChanging, WhileBlocksComeAndTheBoardStillPlaysThem) {
     struct Case {
         const char* what;
         bool runStarted;
-        BoardClock::duration now; // the latest block came at 10 s and plays until 10.5 s
+        BoardClock::duration now; // the latest block came at 10 s and plays until 10.8 s
         bool changing;
     };
     const Case cases[] = {
         {"no run yet", false, 10s, false},
         {"blocks coming", true, 10s + 100ms, true},
-        {"the output scrolling through the 4 s window", true, 14s, true},
-        {"4 s after the output ended", true, 14s + 501ms, false},
+        {"no block for a while, the buffered output still playing", true, 10s + 700ms, true},
+        {"the output ended", true, 10s + 801ms, false},
+        {"long after the output ended", true, 14s + 501ms, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MonitorRunFigures run;
         run.started = c.runStarted;
         run.lastReceivedAt = at(10s);
-        run.playsUntil = at(10s + 500ms);
-        EXPECT_EQ(MonitorStillChanging(run, at(c.now), 4.0), c.changing);
+        run.playsUntil = at(10s + 800ms);
+        EXPECT_EQ(MonitorStillChanging(run, at(c.now)), c.changing);
     }
 }
 

@@ -5,6 +5,7 @@
 // unit to 64 bits. Elsewhere the test makes a thread and sets it to 53 bits itself.
 
 #include "output/sample_conversion.h"
+#include "output/table_preview.h"
 #include "table/extended_precision.h"
 #include "table/numeric_code.h"
 #include "tests/support/test_rows.h"
@@ -104,6 +105,28 @@ TEST(ExtendedPrecision, ConversionGivesTheSameCodesOnAThreadStartedAt53Bits) {
     for (std::size_t i = 0; i < onThread.size(); ++i)
         differing += onThread[i] != onMainThread[i];
     EXPECT_EQ(differing, 0u) << "of " << onThread.size() << " near-half cells";
+}
+
+// The preview's parts run on threads of their own, which on Windows start at 53 bits.
+TEST(ExtendedPrecision, PreviewGivesPlaybacksCodesOnAThreadStartedAt53Bits) {
+    const RowStore rows = test::RowsFromText(AsTable(NearHalfCells()));
+    const std::vector<BoardRange> ranges(16, 0);
+    const TSampleBuffer played = BuildSampleBuffer({rows, 16, 0, ranges}).samples;
+    for (unsigned threads : {1u, 2u}) {
+        SCOPED_TRACE(threads);
+        TablePreview preview;
+        OnDoublePrecisionThread([&] {
+            preview = PreviewTable({rows, 16, 0, ranges}, 0, rows.size(), rows.size(), threads);
+        });
+        ASSERT_EQ(preview.columns.size(), played.size());
+        std::size_t differing = 0;
+        for (std::size_t ch = 0; ch < 16; ++ch)
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const CodeSpan span = preview.columns[ch * rows.size() + r].span;
+                differing += span.low != played[r * 16 + ch] || span.high != played[r * 16 + ch];
+            }
+        EXPECT_EQ(differing, 0u) << "of " << played.size() << " near-half cells";
+    }
 }
 
 // The number test's verdicts at the edge of the double range, and its values near half codes.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preview of a loaded table: the codes it draws are the codes playback sends, whatever the
-// number of parts it is worked out in; clamped cells are flagged; a cell playback cannot read
-// stops it with playback's own message.
+// number of parts it is worked out in, and a sketch's few rows a column are those rows' codes;
+// clamped cells are flagged; a cell playback cannot read stops it with playback's own message.
 
 #include "output/sample_conversion.h"
 #include "output/table_preview.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,53 @@ TEST(PreviewTable, StopsAtACellPlaybackCannotReadWithItsMessage) {
         EXPECT_TRUE(preview.columns[499].span.empty()); // rows past the error are not drawn
         EXPECT_FALSE(preview.columns[0].span.empty());
     }
+}
+
+// The sketch converts a few rows at the start of each column, and each holds the code playback
+// sends for that row, also where a blank cell holds a code from rows the sketch skipped.
+TEST(SketchTable, HoldsPlaybacksCodesForTheRowsItConverts) {
+    const RowStore rows = RowsFromText(MixedTable(100'000));
+    const std::vector<BoardRange> ranges = {3, 1, 0};
+    const ConvertedTable played = BuildSampleBuffer({rows, 3, 3, ranges});
+    const struct {
+        std::size_t first, count, columns, rowsPerColumn;
+    } cases[] = {{0, 100'000, 700, 3}, {12'345, 50'000, 333, 1}, {99'000, 1000, 400, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " +" << c.count << " in " << c.columns);
+        const TablePreview sketch =
+            SketchTable({rows, 3, 3, ranges}, c.first, c.count, c.columns, c.rowsPerColumn);
+        EXPECT_EQ(sketch.complete, c.columns * c.rowsPerColumn >= c.count);
+        ASSERT_EQ(sketch.columns.size(), 3 * c.columns);
+        std::size_t mismatches = 0;
+        for (std::size_t ch = 0; ch < 3; ++ch)
+            for (std::size_t i = 0; i < c.columns; ++i) {
+                // A column's converted rows, and those of rows spread over two columns.
+                ColumnDecimator expected(c.count, c.columns, 1);
+                for (std::size_t j = 0; j < c.columns; ++j) {
+                    const std::size_t from = c.count * j / c.columns;
+                    const std::size_t to =
+                        std::min(c.count * (j + 1) / c.columns, from + c.rowsPerColumn);
+                    for (std::size_t r = from; r < to; ++r)
+                        if (expected.firstColumnOf(r) <= i && i <= expected.lastColumnOf(r))
+                            expected.add(r, &played.samples[(c.first + r) * 3 + ch], 0);
+                }
+                mismatches += sketch.columns[ch * c.columns + i].span != expected.result()[i].span;
+            }
+        EXPECT_EQ(mismatches, 0u);
+    }
+}
+
+// A table the sketch covers whole is complete at once; one cancelled midway is not.
+TEST(SketchTable, IsCompleteWhenItConvertsEveryRowAndPreviewNotWhenCancelled) {
+    const RowStore rows = RowsFromText(MixedTable(2000));
+    const std::vector<BoardRange> ranges = {3, 3};
+    const TablePreview whole = SketchTable({rows, 2, 3, ranges}, 0, 2000, 500, 4);
+    EXPECT_TRUE(whole.complete);
+    EXPECT_EQ(whole.columns, PreviewTable({rows, 2, 3, ranges}, 0, 2000, 500, 1).columns);
+
+    const std::atomic<bool> cancelled{true};
+    const TablePreview stopped = PreviewTable({rows, 2, 3, ranges, &cancelled}, 0, 2000, 500, 1);
+    EXPECT_FALSE(stopped.complete);
 }
 
 } // namespace
