@@ -16,15 +16,15 @@ namespace {
 // The tab stops of a QPlainTextEdit, so a text looks the same in either pane.
 constexpr qreal kTabStopPixels = 80;
 
-QString Shown(std::string_view line) {
-    line = line.substr(0, LargeTextView::kMaxShownLineBytes);
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
 LargeTextView::LargeTextView(QWidget* parent)
-    : QAbstractScrollArea(parent), lines_(std::make_shared<TextBlockLines>(std::string())) {
+    : QAbstractScrollArea(parent), lines_(std::make_shared<TextBlockLines>(std::string())),
+      reach_(QFontMetricsF(fontMetrics()), kTabStopPixels) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -89,13 +89,20 @@ void LargeTextView::paintEvent(QPaintEvent*) {
     const std::size_t first = firstVisibleLine();
     const std::size_t shown =
         std::min(lineCount() - std::min(first, lineCount()), visibleLineCount() + 1);
+    const qreal rightEdge = viewport()->width() - left; // from the lines' start
     const int widestBefore = widestPainted_;
     for (std::size_t i = 0; i < shown; ++i) {
-        const QString text = Shown(line(first + i));
+        const std::string_view whole = line(first + i).substr(0, kMaxShownLineBytes);
+        // A line of a wide file runs far past the view: laying out what cannot show would cost
+        // more than all the rest of a load.
+        const std::size_t reached = reach_.bytesReaching(whole, rightEdge);
+        const QString text = ToQString(whole.substr(0, reached));
         const QRectF box(left, static_cast<qreal>(i) * height, 1e7, height);
         painter.drawText(box, text, option);
-        const QRectF drawn = painter.boundingRect(box, text, option);
-        widestPainted_ = std::max(widestPainted_, static_cast<int>(drawn.width()) + 8);
+        const qreal width = reached == whole.size()
+                                ? painter.boundingRect(box, text, option).width()
+                                : reach_.width(whole);
+        widestPainted_ = std::max(widestPainted_, static_cast<int>(width) + 8);
     }
     if (widestPainted_ != widestBefore)
         updateScrollBars();
@@ -109,6 +116,7 @@ void LargeTextView::resizeEvent(QResizeEvent* event) {
 void LargeTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        reach_ = LineReach(QFontMetricsF(fontMetrics()), kTabStopPixels);
         widestPainted_ = 0;
         updateScrollBars();
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/line_reach.h"
 #include "app/text_lines.h"
 
 #include <QAbstractScrollArea>
@@ -14,7 +15,8 @@ namespace arb {
 
 // A read-only view of lines of any number: it paints only the lines in sight, asking the text's
 // holder for them (TextLines), so showing a hundred megabytes costs no copy. Lines are not
-// wrapped; a line is shown up to its first kMaxShownLineBytes bytes.
+// wrapped; a line is shown up to its first kMaxShownLineBytes bytes, and laid out only as far as
+// it can be in sight.
 class LargeTextView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -47,6 +49,7 @@ class LargeTextView : public QAbstractScrollArea {
 
     std::shared_ptr<const TextLines> lines_;
     mutable std::string scratch_; // where lines made on demand are written
+    LineReach reach_;             // of the view's font
     int widestPainted_ = 0;       // the horizontal range grows as wider lines come into sight
 };
 

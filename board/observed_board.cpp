@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/observed_board.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -108,8 +109,9 @@ std::uint32_t ObservedBoard::outputProcess(std::uint32_t device, double* rateHz,
         return result;
     settings_.rateHz = *rateHz;
 
-    const BoardClock::time_point playsAt =
-        streaming_ && outputEnds_ > called ? outputEnds_ : called;
+    // Re-linking starts a new stream but does not empty the board's buffer: a run started inside
+    // another (Play pressed during Repeat) plays after what the outer run already sent.
+    const BoardClock::time_point playsAt = std::max(outputEnds_, called);
     const double scans = static_cast<double>(sampleCount / channels);
     outputEnds_ = playsAt + std::chrono::round<BoardClock::duration>(
                                 std::chrono::duration<double>(scans / *rateHz));

@@ -63,13 +63,19 @@ template <bool checked> double Store(long double value) {
     return checked ? StoreDouble(value) : static_cast<double>(value);
 }
 
+// The volts on the channel's range as a code. Each step is computed in extended precision and
+// stored to a double: (volts / 5), halved for a 10 V span, then (v + 1) / 2 on a bipolar range,
+// times 65536. Halving and the scaling by 65536 are exact in extended precision, so storing them
+// rounds only where the same step in double rounds (a halved subnormal) or overflows: they are
+// done in double, without a trip through memory, and only the division and the addition, which
+// round twice, go through the x87 unit.
 template <bool checked> std::uint16_t Scale(long double volts, BoardRange channelRange) {
     double v = Store<checked>(volts / 5.0L);
     if (IsTenVoltSpan(channelRange))
-        v = Store<checked>(v / 2.0L);
+        v *= 0.5;
     if (IsBipolar(channelRange))
-        v = Store<checked>((v + 1.0L) / 2.0L);
-    return ClampToWord(Store<checked>(v * 65536.0L));
+        v = Store<checked>(v + 1.0L) * 0.5;
+    return ClampToWord(checked ? StoreDouble(v * 65536.0L) : v * 65536.0);
 }
 
 inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
@@ -111,14 +117,6 @@ std::string ConversionError::place() const {
     return text;
 }
 
-std::uint16_t ClampToWord(double m) {
-    if (!(m > 0.0)) // also catches NaN
-        return 0;
-    if (m >= 65535.0)
-        return 65535;
-    return static_cast<std::uint16_t>(std::rint(m)); // default mode: halves go to even
-}
-
 // Fills the buffer in one pass over the rows.
 class SampleConverter {
   public:
@@ -142,17 +140,17 @@ class SampleConverter {
         ConvertedTable result;
         result.samples.resize(rowCount * channels);
 
-        std::vector<std::string_view> fields;
         std::uint16_t* sample = result.samples.data();
         std::array<bool, kMaxChannels> numberSeen{};
         for (std::size_t r = 0; r < rowCount; ++r) {
             if (r % kRowsPerProgressReport == 0 && input.progress)
                 input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
-            input.rows.fieldsOf(r, fields);
-            const std::size_t fieldCount = fields.size();
-            for (std::size_t c = 0; c < channels; ++c) {
-                if (c < fieldCount && !fields[c].empty()) {
-                    held[c] = ConvertCell(fields[c], ranges[c], CellPlace{input.rows, r, c});
+            RowFields fields = input.rows.fields(r); // only the first `channels` are cut
+            std::string_view field;
+            std::size_t c = 0;
+            for (; c < channels && fields.next(field); ++c) {
+                if (!field.empty()) {
+                    held[c] = ConvertCell(field, ranges[c], CellPlace{input.rows, r, c});
                     if (!numberSeen[c]) [[unlikely]] {
                         numberSeen[c] = true;
                         HoldFirstNumberAbove(result, channels, c, r, held[c]);
@@ -160,6 +158,8 @@ class SampleConverter {
                 }
                 *sample++ = held[c];
             }
+            for (; c < channels; ++c) // a short row: its missing cells hold
+                *sample++ = held[c];
         }
         if (input.progress)
             input.progress(1.0);

@@ -6,6 +6,7 @@
 #include "table/progress.h"
 #include "table/row_store.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -49,7 +50,14 @@ struct ConvertedTable {
 };
 
 // m not above 0 gives 0, 65535 or more gives 65535, else the nearest integer, halves to even.
-std::uint16_t ClampToWord(double m);
+// Inline: the conversion calls it for every cell.
+inline std::uint16_t ClampToWord(double m) {
+    if (!(m > 0.0)) // also catches NaN
+        return 0;
+    if (m >= 65535.0)
+        return 65535;
+    return static_cast<std::uint16_t>(std::rint(m)); // default mode: halves go to even
+}
 
 // Converts every row into one scan of N codes. Cells are read with a full stop as the decimal
 // mark, in every locale, as the loader reads them. A blank or missing cell holds its channel's last

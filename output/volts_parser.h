@@ -3,15 +3,13 @@
 
 #include "table/power_of_ten.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <string_view>
 
 namespace arb {
 
 namespace detail {
-
-// Returns false for a value beyond the extended range.
-bool ScaleMantissa(std::uint64_t mantissa, std::int64_t decimalExponent, long double& magnitude);
 
 inline bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
@@ -100,8 +98,11 @@ inline bool ParseVolts(std::string_view text, char decimalSeparator, long double
         if (decimalExponent <= 0 && decimalExponent >= -detail::kMaxExactPow10) {
             // The common case: one correctly rounded division.
             magnitude = static_cast<long double>(mantissa) / detail::kExactPow10[-decimalExponent];
-        } else if (!detail::ScaleMantissa(mantissa, decimalExponent, magnitude)) {
-            return false;
+        } else {
+            magnitude =
+                detail::ScaleByPowerOfTen(static_cast<long double>(mantissa), decimalExponent);
+            if (!(magnitude <= LDBL_MAX)) // infinity: beyond the extended range
+                return false;
         }
     }
     value = negative ? -magnitude : magnitude;

@@ -21,6 +21,7 @@ run_suite() { # build-dir, extra cmake args...
 }
 
 echo "== optimised build =="
-run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARB_BENCH=ON
+# Release, as run.sh, bench.sh and package.sh build it: -O3 brings warnings of its own.
+run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON
 echo "== sanitizer build (ASan + UBSan) =="
 run_suite "$root/build/test-asan" -DCMAKE_BUILD_TYPE=Debug -DARB_SANITIZE=ON -DARB_BENCH=OFF

@@ -14,19 +14,17 @@ std::size_t RowStore::fieldCount(std::size_t row) const {
     return fieldCount_.at(row);
 }
 
+RowFields RowStore::fields(std::size_t row) const {
+    const std::size_t count = fieldCount(row);
+    return RowFields(std::string_view(bytes_.data() + start_[row], start_[row + 1] - start_[row]),
+                     count);
+}
+
 void RowStore::fieldsOf(std::size_t row, std::vector<std::string_view>& out) const {
     out.clear();
-    const std::size_t count = fieldCount(row);
-    if (count == 0)
-        return;
-    const std::string_view text(bytes_.data() + start_[row], start_[row + 1] - start_[row]);
-    std::size_t from = 0;
-    for (std::size_t f = 0; f + 1 < count; ++f) {
-        const std::size_t tab = text.find('\t', from);
-        out.push_back(text.substr(from, tab - from));
-        from = tab + 1;
-    }
-    out.push_back(text.substr(from));
+    RowFields walk = fields(row);
+    for (std::string_view field; walk.next(field);)
+        out.push_back(field);
 }
 
 std::size_t RowStore::fileColumn(std::size_t column) const {

@@ -3,11 +3,42 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace arb {
+
+// The fields of one row, cut one at a time as they are asked for: a walk over the first fields of
+// a row of thousands reads only those, and builds no list.
+class RowFields {
+  public:
+    RowFields(std::string_view text, std::size_t count)
+        : at_(text.data()), end_(text.data() + text.size()), left_(count) {}
+
+    // Sets `field` to the next field and returns true; false after the last one.
+    bool next(std::string_view& field) {
+        if (left_ == 0)
+            return false;
+        const char* stop = end_;
+        if (--left_ > 0) {
+            const void* tab = std::memchr(at_, '\t', static_cast<std::size_t>(end_ - at_));
+            if (tab)
+                stop = static_cast<const char*>(tab);
+            else
+                left_ = 0; // fewer TABs than the count says: the row ends here
+        }
+        field = std::string_view(at_, static_cast<std::size_t>(stop - at_));
+        at_ = stop + (stop != end_);
+        return true;
+    }
+
+  private:
+    const char* at_;
+    const char* end_;
+    std::size_t left_;
+};
 
 // The cleaned rows of a loaded table, kept compactly: all fields in one byte buffer, and per row
 // only its place in that buffer and its field count. No field holds TAB, CR, LF or byte 0.
@@ -18,8 +49,11 @@ class RowStore {
     std::size_t size() const;                      // number of rows
     std::size_t fieldCount(std::size_t row) const; // fields of that row, 0 or more
 
-    // Empties `out`, then fills it with the row's fields in column order. The views stay valid
-    // while the store lives and is not modified.
+    // The row's fields in column order, one at a time. Throws std::out_of_range for a row past
+    // the end. The views stay valid while the store lives and is not modified.
+    RowFields fields(std::size_t row) const;
+
+    // Empties `out`, then fills it with the row's fields in column order.
     void fieldsOf(std::size_t row, std::vector<std::string_view>& out) const;
 
     // The column of the data file (from 0) that stored column `column` came from: further right

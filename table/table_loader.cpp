@@ -147,9 +147,12 @@ class TableCleaner {
         return sampled == 0 ? 0 : end_ * lines / sampled * 5 / 4 + lines;
     }
 
-    // Moves the row [from, to) to `write` field by field, testing the cells of columns whose
-    // first number is still to come; gives the end of the written row.
+    // Moves the row [from, to) to `write`, testing the cells of columns whose first number is
+    // still to come; gives the end of the written row. What a field keeps, its TAB and maybe its
+    // text, follows what the field before it kept in the read buffer unless a cell was blanked,
+    // so the bytes move in runs: a row of 100,000 fields is one move, not 100,000.
     std::size_t cleanRow(std::uint32_t row, std::size_t from, std::size_t to, std::size_t write) {
+        std::size_t runFrom = from, runTo = from; // kept bytes not yet moved
         for (std::size_t column = 0, field = from;; ++column) {
             const void* tab = std::memchr(buf_ + field, '\t', to - field);
             const std::size_t fieldEnd =
@@ -166,16 +169,28 @@ class TableCleaner {
                     --unresolved_;
                 }
             }
-            if (column > 0)
-                buf_[write++] = '\t';
-            if (keep) {
-                std::memmove(buf_ + write, buf_ + field, fieldEnd - field);
-                write += fieldEnd - field;
+            const std::size_t keptFrom = column > 0 ? field - 1 : field; // with its TAB
+            const std::size_t keptTo = keep ? fieldEnd : field;
+            if (keptFrom != runTo) {
+                write = moveRun(runFrom, runTo, write);
+                runFrom = keptFrom;
             }
+            runTo = keptTo;
             if (fieldEnd == to)
-                return write;
+                return moveRun(runFrom, runTo, write);
             field = fieldEnd + 1;
         }
+    }
+
+    // Moves the bytes [from, to) of the buffer to `write`, at or before `from`; gives their end.
+    // The TAB of a blanked header cell, alone between two blanked cells, is written without a
+    // call.
+    std::size_t moveRun(std::size_t from, std::size_t to, std::size_t write) {
+        if (to - from == 1)
+            buf_[write] = buf_[from];
+        else if (write != from)
+            std::memmove(buf_ + write, buf_ + from, to - from);
+        return write + (to - from);
     }
 
     bool isNumber(std::string_view cell, std::uint32_t row, std::size_t column) const {

@@ -8,11 +8,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using arb::LargeTextView;
 using arb::TextPane;
@@ -40,7 +43,32 @@ void ShowAtSize(LargeTextView& view, QSize size) {
 }
 
 QImage ViewportImage(LargeTextView& view) {
-    return view.viewport()->grab().toImage();
+    return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The view's viewport as it would look with every line laid out whole (up to the bytes a line
+// shows), scrolled `scroll` pixels to the right; and the widest of those lines.
+QImage LaidOutWhole(const LargeTextView& view, const std::vector<std::string>& lines, int scroll,
+                    qreal* widest = nullptr) {
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(view.palette().base().color());
+    QPainter painter(&image);
+    painter.setFont(view.font());
+    painter.setPen(view.palette().text().color());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(80);
+    const int height = view.fontMetrics().lineSpacing();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view shown =
+            std::string_view(lines[i]).substr(0, LargeTextView::kMaxShownLineBytes);
+        const QString text = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+        const QRectF box(4 - scroll, static_cast<qreal>(i) * height, 1e7, height);
+        painter.drawText(box, text, option);
+        if (widest)
+            *widest = std::max(*widest, painter.boundingRect(box, text, option).width());
+    }
+    return image;
 }
 
 } // namespace
@@ -54,6 +82,7 @@ class TextPaneTest : public QObject {
     void aLargeTextIsTakenWithoutCopying();
     void linesAreFoundAcrossTheIndex();
     void scrollingShowsTheLineScrolledTo();
+    void wideLinesShowAsLaidOutWhole();
     void theWindowShowsLargeListingsInTheView();
 };
 
@@ -171,6 +200,53 @@ void TextPaneTest::scrollingShowsTheLineScrolledTo() {
     QCOMPARE(view.firstVisibleLine(), std::size_t{0});
     QTest::keyClick(&view, Qt::Key_PageDown);
     QCOMPARE(view.firstVisibleLine(), view.visibleLineCount());
+}
+
+void TextPaneTest::wideLinesShowAsLaidOutWhole() {
+    // Lines of a file of thousands of columns run far past the view, which lays out only what
+    // can show: at every horizontal position the view looks as with the lines laid out whole,
+    // also where kerning pulls letters together or characters outside ASCII (laid out whole)
+    // and control characters stand, and the scroll range reaches the end of the widest line.
+    std::string numbers;
+    for (int i = 0; numbers.size() < 3 * LargeTextView::kMaxShownLineBytes; ++i)
+        numbers += std::to_string(i * 0.37) + (i % 7 == 6 ? "\t\t" : "\t");
+    std::string kerned;
+    while (kerned.size() < 2 * LargeTextView::kMaxShownLineBytes)
+        kerned += "AVAWAY To Tr Ty LT\tffi fl 1.5e-3\t";
+    std::string hebrew = "a "; // a right-to-left run drawn from its end: laid out whole
+    for (int word = 0; hebrew.size() < 2 * LargeTextView::kMaxShownLineBytes; ++word) {
+        for (int letter : {word % 22, word / 22 % 22, word / 484 % 22})
+            hebrew += {'\xD7', static_cast<char>(0x90 + letter)};
+        hebrew += ' ';
+    }
+    const std::vector<std::string> lines = {
+        numbers,
+        kerned,
+        "\xC3\xA9t\xC3\xA9\t\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\t" + numbers,
+        hebrew,
+        "\x01\x02\x7F\tctl\t" + numbers,
+        "short\tline",
+    };
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    text.pop_back();
+    text.pop_back();
+
+    LargeTextView view;
+    view.setText(std::move(text));
+    ShowAtSize(view, {400, 200});
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    qreal widest = 0;
+    QCOMPARE(ViewportImage(view), LaidOutWhole(view, lines, 0, &widest));
+
+    QScrollBar& bar = *view.horizontalScrollBar();
+    QVERIFY(bar.maximum() + view.viewport()->width() >= widest);
+    QVERIFY(bar.maximum() + view.viewport()->width() <= widest + 40);
+    for (int scroll : {bar.maximum() / 3, bar.maximum() / 2 + 7, bar.maximum()}) {
+        bar.setValue(scroll);
+        QCOMPARE(ViewportImage(view), LaidOutWhole(view, lines, scroll));
+    }
 }
 
 void TextPaneTest::theWindowShowsLargeListingsInTheView() {

@@ -71,6 +71,32 @@ TEST_F(ObservedSimulatedBoard, SeesEveryAcceptedBlockWhenItReachesTheOutput) {
     EXPECT_EQ(observed.settings().rateHz, rates[2]);
 }
 
+// Re-linking does not empty the board's buffer: a run started inside another (Play pressed while
+// Repeat streams) reaches the output after the scans the outer run already sent, not over them.
+TEST_F(ObservedSimulatedBoard, ANewStreamPlaysAfterTheOutputStillBuffered) {
+    std::vector<BoardClock::duration> plays;
+    std::vector<bool> starts;
+    observed.setBlockObserver([&](const ReceivedBlock& b) {
+        plays.push_back(b.playsAt.time_since_epoch());
+        starts.push_back(b.startsStream);
+    });
+    ASSERT_EQ(dac.outputSetCount(0, 1), 0u);
+    std::vector<std::uint16_t> codes(20, 7);
+    double rate = 1000.0;
+    for (int i = 0; i < 3; ++i) // 60 ms of output, accepted at once by the 256-scan buffer
+        ASSERT_EQ(dac.outputProcess(0, &rate, 20, codes.data()), 0u);
+    clock.advance(10ms);
+    ASSERT_EQ(dac.reloadDeviceLinks(), 0u);
+    ASSERT_EQ(dac.outputProcess(0, &rate, 20, codes.data()), 0u);
+    clock.advance(200ms); // everything has played out: the next stream starts at once
+    ASSERT_EQ(dac.reloadDeviceLinks(), 0u);
+    ASSERT_EQ(dac.outputProcess(0, &rate, 20, codes.data()), 0u);
+
+    const std::vector<BoardClock::duration> expectedPlays = {0ms, 20ms, 40ms, 60ms, 210ms};
+    EXPECT_EQ(plays, expectedPlays);
+    EXPECT_EQ(starts, (std::vector<bool>{true, false, false, true, true}));
+}
+
 TEST_F(ObservedSimulatedBoard, CarriesTheSamplesAddressTheRangeAndTheStreamStart) {
     struct Seen {
         const std::uint16_t* samples;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
+#include "output/volts_parser.h"
+#include "table/extended_precision.h"
 #include "table/table_loader.h"
 #include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
@@ -8,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace arb {
@@ -190,6 +195,63 @@ TEST(ConversionError, PlaceIsEmptyWithoutALine) {
     EXPECT_EQ(ConversionError("x").place(), "");
     EXPECT_EQ(ConversionError("x", 7).place(), "line 7");
     EXPECT_EQ(ConversionError("x", 7, 1).place(), "line 7, column 1");
+}
+
+// The scaling rounds every step to a double as computed in extended precision: (volts / 5),
+// halved on a 10 V span, (v + 1) / 2 on a bipolar range, times 65536. The conversion takes
+// shortcuts where a step is exact; a table of cells near half codes, where one rounding more or
+// less changes the code, written with 3 to 21 digits, must give the codes of the plain steps.
+std::uint16_t StepwiseCode(long double volts, BoardRange range) {
+    double v = static_cast<double>(volts / 5.0L);
+    if (range == k0To10 || range == kPlusMinus10)
+        v = static_cast<double>(v / 2.0L);
+    if (range == kPlusMinus5 || range == kPlusMinus10)
+        v = static_cast<double>((v + 1.0L) / 2.0L);
+    return ClampToWord(static_cast<double>(v * 65536.0L));
+}
+
+TEST(SampleConversion, EveryStepRoundsToADoubleAsInExtendedPrecision) {
+    const ExtendedPrecision precision;
+    std::mt19937_64 random(20261212);
+    for (BoardRange range = 0; range < 4; ++range) {
+        std::string text;
+        std::vector<long double> volts;
+        for (int cell = 0; cell < 16 * 1000; ++cell) {
+            // The volts of a half code on this range, moved by a few units of the last digit.
+            const long double half = (static_cast<long double>(random() % 65536) + 0.5L) / 65536;
+            long double target =
+                range == kPlusMinus5 || range == kPlusMinus10 ? half * 2 - 1 : half;
+            target *= range == k0To10 || range == kPlusMinus10 ? 10 : 5;
+            const int digits = 3 + static_cast<int>(random() % 19);
+            const long double unit = std::pow(10.0L, -digits);
+            const long double written =
+                target + unit * static_cast<long double>(static_cast<int>(random() % 5) - 2);
+            char cellText[64];
+            std::snprintf(cellText, sizeof cellText, "%.*Lf", digits, written);
+            long double read = 0;
+            ASSERT_TRUE(ParseVolts(cellText, '.', read)) << cellText;
+            volts.push_back(read);
+            text += cellText;
+            text += cell % 16 == 15 ? '\n' : '\t';
+        }
+        const RowStore rows = RowsFromText(text);
+        const TSampleBuffer codes = Convert(rows, 16, range, std::vector<BoardRange>(16, range));
+        ASSERT_EQ(codes.size(), volts.size());
+        for (std::size_t i = 0; i < volts.size(); ++i)
+            ASSERT_EQ(codes[i], StepwiseCode(volts[i], range))
+                << static_cast<double>(volts[i]) << " V on range " << range;
+    }
+
+    // v = 2^-16 + 2^-53 + 2^-68 on a bipolar range: v + 1 rounds to 64 bits onto a half between
+    // two doubles, which goes to the even one, and the code lands on a half, which goes to even
+    // again. Rounded once, in double, it would be 0x8001.
+    const struct {
+        const char* volts;
+        BoardRange range;
+    } twice[] = {{"7.6293945313055128453e-5", kPlusMinus5},
+                 {"1.5258789062611025691e-4", kPlusMinus10}};
+    for (const auto& c : twice)
+        EXPECT_EQ(ConvertOne(c.volts, c.range), 0x8000) << c.volts << " V on range " << c.range;
 }
 
 TEST(SampleConversion, HugeValuesBelowTheOverflowClamp) {
