@@ -5,6 +5,7 @@
 #include "app/board_monitor_plot.h"
 #include "app/channel_legend.h"
 #include "app/elided_label.h"
+#include "app/log_categories.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
 #include "app/table_preview_plot.h"
@@ -143,8 +144,11 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
 
 BoardMonitor::~BoardMonitor() {
     board_.setBlockObserver({});
-    if (recorder_)
-        recorder_->finish(); // the program is ending: nobody is left to tell of an error
+    // The program is ending: nobody is left to tell of an error but the log.
+    if (recorder_ && !recorder_->finish())
+        qCWarning(lcRecord).noquote()
+            << "Recording to" << QString::fromStdString(recorder_->path())
+            << "stopped at the end:" << QString::fromStdString(recorder_->error());
 }
 
 QSize BoardMonitorMinimumSize() {
@@ -318,6 +322,8 @@ void BoardMonitor::startRecording(const QString& path) {
     auto recorder = std::make_unique<ScanRecorder>(QFile::encodeName(path).toStdString(),
                                                    board_.settings().channelCount);
     if (recorder->failed()) {
+        qCWarning(lcRecord).noquote()
+            << "Recording did not start:" << QString::fromStdString(recorder->error());
         messages_->showMonitorMessage(*this,
                                       QStringLiteral("Recording did not start: %1")
                                           .arg(QString::fromStdString(recorder->error())),
@@ -340,6 +346,7 @@ void BoardMonitor::stopRecording() {
         return;
     }
     const QString error = QString::fromStdString(recorder->error());
+    qCWarning(lcRecord).noquote() << "Recording to" << path << "stopped:" << error;
     RecordStatusLabel->setStatus(QStringLiteral("Recording stopped: %1").arg(error));
     messages_->showMonitorMessage(
         *this,
