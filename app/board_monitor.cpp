@@ -5,6 +5,7 @@
 #include "app/board_monitor_plot.h"
 #include "app/channel_legend.h"
 #include "app/elided_label.h"
+#include "app/log_categories.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
 #include "app/table_preview_plot.h"
@@ -136,14 +137,18 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
 
     timer_ = new QTimer(this);
     timer_->setInterval(kMonitorRefreshMs);
-    connect(timer_, &QTimer::timeout, this, [this] { refresh(); });
+    connect(timer_, &QTimer::timeout, this,
+            [this] { refresh(++ticks_ % kFiguresEveryTicks == 0); });
     resize(BoardMonitorPreferredSize());
 }
 
 BoardMonitor::~BoardMonitor() {
     board_.setBlockObserver({});
-    if (recorder_)
-        recorder_->finish(); // the program is ending: nobody is left to tell of an error
+    // The program is ending: nobody is left to tell of an error but the log.
+    if (recorder_ && !recorder_->finish())
+        qCWarning(lcRecord).noquote()
+            << "Recording to" << QString::fromStdString(recorder_->path())
+            << "stopped at the end:" << QString::fromStdString(recorder_->error());
 }
 
 QSize BoardMonitorMinimumSize() {
@@ -205,13 +210,12 @@ void BoardMonitor::updatePreviewIfShown() {
 
 // The legend lists the channels of the tab shown: the run's, or the loaded table's.
 void BoardMonitor::fitLegendToTab() {
-    const std::uint32_t before = Legend->channelCount();
-    if (Tabs->currentWidget() == PreviewPage)
-        Legend->setChannelCount(Preview->channelCount());
-    else
-        Legend->setChannelCount(Plot->channelCount());
-    if (Legend->channelCount() != before)
-        arrangeBottomRow();
+    const std::uint32_t count =
+        Tabs->currentWidget() == PreviewPage ? Preview->channelCount() : Plot->channelCount();
+    if (count == Legend->channelCount())
+        return;
+    Legend->setChannelCount(count);
+    arrangeBottomRow();
 }
 
 // Recording goes below the legend where the line cannot hold both and a status naming a file.
@@ -261,12 +265,12 @@ void BoardMonitor::arrangeForSize() {
     }
 }
 
-void BoardMonitor::refresh() {
+void BoardMonitor::refresh(bool withFigures) {
     if (recorder_) {
         recorder_->flush();
         if (recorder_->failed())
             stopRecording();
-        else
+        else if (withFigures)
             showRecordStatus();
     }
     const MonitorRunFigures& run = model_.run();
@@ -276,16 +280,26 @@ void BoardMonitor::refresh() {
         timer_->stop();
     if (!isVisible())
         return;
-    const SimulatedBoardFigures figures =
-        simulated_ ? simulated_->figures() : SimulatedBoardFigures{};
-    Figures->showFigures(run, board_.settings(), simulated_ ? &figures : nullptr, now);
-    if (!RepaintAffordable(run, now, Plot->lastPaintSeconds())) {
-        PlotNoteLabel->setText(QStringLiteral(
-            "The plot holds still: the board's buffer is too short to repaint without an "
-            "underrun. A deeper buffer lets it follow the output."));
-        return;
+    if (withFigures || !changing) {
+        const SimulatedBoardFigures figures =
+            simulated_ ? simulated_->figures() : SimulatedBoardFigures{};
+        Figures->showFigures(run, board_.settings(), simulated_ ? &figures : nullptr, now);
     }
-    PlotNoteLabel->clear();
+    if (!RepaintAffordable(run, now, Plot->lastPaintSeconds())) {
+        const QString note = QStringLiteral(
+            "The plot holds still: the board's buffer is too short to repaint without an "
+            "underrun. A deeper buffer lets it follow the output.");
+        if (PlotNoteLabel->text() != note)
+            PlotNoteLabel->setText(note);
+        // Repaints measured on a busy moment would hold the plot for good: after a second,
+        // one more repaint measures again.
+        if (++refusedTicks_ < kRemeasureAfterTicks)
+            return;
+        Plot->forgetPaintTimes();
+    }
+    refusedTicks_ = 0;
+    if (!PlotNoteLabel->text().isEmpty())
+        PlotNoteLabel->clear(); // a label lays its window out again at every change
     // The traces are in the range their run plays in; before any run, the board's range.
     const ObservedSettings& settings = board_.settings();
     const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
@@ -308,6 +322,8 @@ void BoardMonitor::startRecording(const QString& path) {
     auto recorder = std::make_unique<ScanRecorder>(QFile::encodeName(path).toStdString(),
                                                    board_.settings().channelCount);
     if (recorder->failed()) {
+        qCWarning(lcRecord).noquote()
+            << "Recording did not start:" << QString::fromStdString(recorder->error());
         messages_->showMonitorMessage(*this,
                                       QStringLiteral("Recording did not start: %1")
                                           .arg(QString::fromStdString(recorder->error())),
@@ -330,6 +346,7 @@ void BoardMonitor::stopRecording() {
         return;
     }
     const QString error = QString::fromStdString(recorder->error());
+    qCWarning(lcRecord).noquote() << "Recording to" << path << "stopped:" << error;
     RecordStatusLabel->setStatus(QStringLiteral("Recording stopped: %1").arg(error));
     messages_->showMonitorMessage(
         *this,

@@ -62,8 +62,10 @@ class BoardMonitor : public QWidget {
     bool refreshing() const;
 
     // What the timer does: shows the figures, hands recorded lines to the file (stopping the
-    // recording on an error), and repaints the plot when playback can afford it.
-    void refresh();
+    // recording on an error), and repaints the plot when playback can afford it. The timer asks
+    // for the figures only every few ticks while the output changes: text that changes 25 times
+    // a second cannot be read, and each change costs a repaint between two blocks.
+    void refresh(bool withFigures = true);
 
     QTabWidget* Tabs = nullptr;
     MonitorPlot* Plot = nullptr;
@@ -108,6 +110,8 @@ class BoardMonitor : public QWidget {
     QBoxLayout* body_ = nullptr;
     QBoxLayout* bottom_ = nullptr; // the legend, then recording: on one line or two
     bool wakePosted_ = false;
+    int ticks_ = 0;
+    int refusedTicks_ = 0;                     // refreshes in a row that could not afford a repaint
     std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
 };
 

@@ -36,9 +36,11 @@ MonitorFiguresPanel::MonitorFiguresPanel(QWidget* parent) : QWidget(parent) {
         auto* value = new QLabel(QStringLiteral("–"), this);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        // Wide enough for the longest figure, so the panel does not jump as figures grow.
-        value->setMinimumWidth(
-            value->fontMetrics().horizontalAdvance(QStringLiteral("0000000000 scans")));
+        // Wide enough for the longest figure, so the panel does not jump as figures grow; of a
+        // fixed size, so a new figure repaints its label and lays nothing out again.
+        value->setFixedSize(
+            value->fontMetrics().horizontalAdvance(QStringLiteral("0000000000 scans")),
+            value->sizeHint().height());
         captions_.push_back(new QLabel(caption, this));
         values_.push_back(value);
         return value;

@@ -55,6 +55,7 @@ bool MonitorPlot::paintTraceLayer(QPainter& painter, const QRect& area) {
         endY_.assign(static_cast<std::size_t>(width) * kMaxChannels, -1.0f);
         drawnLayout_ = std::move(now);
         first = newest - width + 1;
+        leaveOutOfPaintTimes(); // what the timer's repaints cost is the few new columns
     }
     drawColumns(first, newest, columnNs);
     newest_ = newest;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The program's main block: the command line, the board, the window, its initial selections, the
-// board monitor, the event loop.
+// The program's main block: the command line, the board, the start of the window (StartWindow),
+// the event loop.
 
-#include "app/board_monitor.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "app/outside_destroy_watch.h"
+#include "app/start_window.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 
@@ -14,6 +14,7 @@
 #include <cfenv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -81,22 +82,8 @@ int main(int argc, char** argv) {
 
     arb::QtMessageBoxes boxes;
     arb::ActiveBoard board;
-    if (!board.warning().empty()) {
-        boxes.warning(QString::fromStdString(board.warning()), QStringLiteral("ARB Demo"));
-    }
-
-    arb::TMainForm window(board.functions(), boxes);
-    arb::MainForm = &window;
-    arb::MainForm->InitControls();
-    if (!files.isEmpty()) {
-        arb::MainForm->OpenPath(files.first());
-    }
-    arb::MainForm->ShowCentred();
-    // Owned by the window, closes with it; opens at once on the simulated board.
-    arb::CreateBoardMonitor(board, window);
-    arb::OutsideDestroyWatch destroyWatch(window);
+    const std::unique_ptr<arb::TMainForm> window = arb::StartWindow(board, boxes, files.value(0));
+    arb::OutsideDestroyWatch destroyWatch(*window);
     app.installNativeEventFilter(&destroyWatch);
-    const int exitCode = app.exec();
-    arb::MainForm = nullptr;
-    return exitCode;
+    return app.exec();
 }

@@ -2,9 +2,11 @@
 #include "app/main_form.h"
 
 #include "app/caption_fit.h"
+#include "app/channel_control_design.h"
 #include "app/dock_splitter.h"
 #include "app/file_drop.h"
 #include "app/file_pane.h"
+#include "app/log_categories.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
 #include "app/text_lines.h"
@@ -46,8 +48,6 @@
 #include <string>
 
 namespace arb {
-
-TMainForm* MainForm = nullptr;
 
 namespace {
 
@@ -116,11 +116,7 @@ TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* pa
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) {
-        MainForm = nullptr;
-    }
-}
+TMainForm::~TMainForm() = default;
 
 template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
     try {
@@ -257,6 +253,7 @@ void TMainForm::LoadNamedFile(const QString& name) {
 void TMainForm::ShowLoadFailure(const std::string& message) {
     // A failed load leaves the window without a table and says why in the status line rather than
     // in a box; the file pane shows no file's text.
+    qCWarning(lcLoad).noquote() << QString::fromStdString(message);
     FRows.reset();
     SetFilePaneText(std::string_view());
     ShowPlayReport(message);
@@ -282,15 +279,13 @@ void TMainForm::SetChannelCount(std::size_t count) {
         ranges << BoardRangeCombo->itemText(i);
     }
     for (const NewChannelSetting& setting : plan.created) {
-        const Bounds& lb = setting.labelBounds;
-        const Bounds& cb = setting.comboBounds;
         TChannelControl control;
-        control.CaptionLabel = new QLabel(FromUtf8(setting.caption), ColRangeGroup);
+        control.CaptionLabel = new QLabel(ChannelCaption(setting.index), ColRangeGroup);
         control.CaptionLabel->setAlignment(Qt::AlignCenter);
-        control.CaptionLabel->setGeometry(lb.left, lb.top, lb.width, lb.height);
+        control.CaptionLabel->setGeometry(ChannelCaptionBounds(setting.index));
         control.CaptionLabel->show();
         control.RangeCombo = new QComboBox(ColRangeGroup);
-        control.RangeCombo->setGeometry(cb.left, cb.top, cb.width, cb.height);
+        control.RangeCombo->setGeometry(ChannelComboBounds(setting.index));
         control.RangeCombo->addItems(ranges);
         control.RangeCombo->setCurrentIndex(setting.rangeCode);
         control.RangeCombo->show();
@@ -425,24 +420,18 @@ void TMainForm::Splitter1Moved() {
     Guarded([&] { cbDisplayFile->move(Splitter1->x(), cbDisplayFile->y()); });
 }
 
-void TMainForm::SendBufferDepth(const char* buttonName) {
-    Guarded([&] {
-        for (const BufferDepthCommand& command : kBufferDepthCommands) {
-            if (command.buttonName == buttonName) {
-                arb::SendBufferDepth(FBoard, command.value);
-            }
-        }
-    });
+void TMainForm::SendBufferDepth(BufferDepthCommand command) {
+    Guarded([&] { arb::SendBufferDepth(FBoard, command); });
 }
 
 void TMainForm::BufDepthButtonClick() {
-    SendBufferDepth("BufDepthButton");
+    SendBufferDepth(BufferDepthCommand::Deep20);
 }
 void TMainForm::BufDepth256ButtonClick() {
-    SendBufferDepth("BufDepth256Button");
+    SendBufferDepth(BufferDepthCommand::Deep256);
 }
 void TMainForm::BufDepth1ButtonClick() {
-    SendBufferDepth("BufDepth1Button");
+    SendBufferDepth(BufferDepthCommand::Ring1);
 }
 
 // ---- Text panes and the playback host -----------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "app/progress_display.h"
 #include "board/dac_functions.h"
+#include "output/buffer_depth.h"
 #include "output/playback_host.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
@@ -178,7 +179,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
     void ShowLoadFailure(const std::string& message);
-    void SendBufferDepth(const char* buttonName);
+    void SendBufferDepth(BufferDepthCommand command);
     void FitToFont();
 
     // Runs a handler's body; an error leaving it is shown in a box and goes no further.
@@ -203,8 +204,5 @@ class TMainForm : public QWidget, public PlaybackHost {
     QProgressBar* FProgressBar = nullptr;
     std::optional<ProgressDisplay> FConversionProgress;
 };
-
-// The program's one window, set by the main block.
-extern TMainForm* MainForm;
 
 } // namespace arb

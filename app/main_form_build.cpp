@@ -6,13 +6,13 @@
 
 #include "app/main_form.h"
 
+#include "app/buffer_depth_buttons.h"
 #include "app/caption_fit.h"
 #include "app/control_layout.h"
 #include "app/dock_splitter.h"
 #include "app/file_pane.h"
+#include "app/rate_controls_design.h"
 #include "app/text_pane.h"
-#include "output/buffer_depth.h"
-#include "output/rate_presets.h"
 #include "table/board_range.h"
 
 #include <QAction>
@@ -130,12 +130,11 @@ void TMainForm::BuildControls() {
     HzRadios =
         Make<QGroupBox>(Panel2, "HzRadios", {161, 0, 161, 73}, 1, QStringLiteral("Sample Hz"));
     HzGroup = new QButtonGroup(HzRadios);
-    for (int i = 0; i < static_cast<int>(kRatePresets.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(kRatePresetCaptions.size()); ++i) {
         const int column = i < 3 ? 0 : 1; // items 0 to 2 in the first column, 3 and 4 the second
         const int row = i < 3 ? i : i - 3;
-        auto* radio =
-            Make<QRadioButton>(HzRadios, "", {8 + 76 * column, 16 + 18 * row, 72, 17}, i,
-                               FromView(kRatePresets[static_cast<std::size_t>(i)].caption));
+        auto* radio = Make<QRadioButton>(HzRadios, "", {8 + 76 * column, 16 + 18 * row, 72, 17}, i,
+                                         QString(kRatePresetCaptions[static_cast<std::size_t>(i)]));
         radio->setObjectName(QStringLiteral("HzRadios%1").arg(i));
         radio->setChecked(i == kInitialPreset);
         HzGroup->addButton(radio, i);
@@ -177,11 +176,10 @@ void TMainForm::BuildControls() {
     cbNumDACs->setMaxVisibleItems(16);
     cbNumDACs->setCurrentIndex(-1);
     QPushButton** depthButtons[] = {&BufDepthButton, &BufDepth256Button, &BufDepth1Button};
-    const QRect depthBounds[] = {{376, 216, 161, 25}, {376, 248, 161, 25}, {376, 288, 161, 25}};
-    for (std::size_t i = 0; i < kBufferDepthCommands.size(); ++i) {
-        const BufferDepthCommand& command = kBufferDepthCommands[i];
-        *depthButtons[i] = Make<QPushButton>(MainPanel, command.buttonName.data(), depthBounds[i],
-                                             static_cast<int>(8 + i), FromView(command.caption));
+    for (std::size_t i = 0; i < kBufferDepthButtons.size(); ++i) {
+        const BufferDepthButton& button = kBufferDepthButtons[i];
+        *depthButtons[i] = Make<QPushButton>(MainPanel, button.objectName, button.bounds,
+                                             static_cast<int>(8 + i), QString(button.caption));
         (*depthButtons[i])->hide();
     }
     // Opens the board monitor; Ctrl+M and the window's context menu do the same.

@@ -11,7 +11,9 @@
 
 namespace arb {
 
-inline constexpr int kMonitorRefreshMs = 40; // 25 repaints a second while the output changes
+inline constexpr int kMonitorRefreshMs = 40;    // 25 repaints a second while the output changes
+inline constexpr int kFiguresEveryTicks = 5;    // the figures 5 times a second
+inline constexpr int kRemeasureAfterTicks = 25; // a second of refused repaints
 
 // A gap this long between blocks means playback has stopped (or waits on something else).
 inline constexpr BoardClock::duration kStreamingGap = std::chrono::milliseconds(500);

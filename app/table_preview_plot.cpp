@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -64,10 +65,16 @@ void TablePreviewPlot::setTable(const TablePlaySettings& settings) {
     setChannels(ranges);
     if (settings_.rows) {
         overview_ = SketchTable(input(), 0, tableRows(), kOverviewColumns, kSketchRowsPerColumn);
-        if (overview_->complete)
+        if (overview_->complete) {
             emit completed();
-        else
-            convertEveryRow();
+        } else {
+            // The sketch is painted first; the thread starts after that paint, not beside it.
+            const std::uint64_t generation = ++generation_;
+            QTimer::singleShot(0, this, [this, generation] {
+                if (generation == generation_)
+                    convertEveryRow();
+            });
+        }
     }
     if (!sameRows)
         showRows(0, tableRows());

@@ -37,7 +37,7 @@ class TextBlockLines : public TextLines {
     std::size_t lineCount_ = 1;
 };
 
-// A listing (the file's or the codes'), shown as the text JoinLines makes of it: its lines, and
+// A listing (the file's or the codes'), shown as its lines each followed by CR LF, and
 // after the last line end the empty line an editor shows there.
 template <class Listing> class ListingLines : public TextLines {
   public:

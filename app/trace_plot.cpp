@@ -180,6 +180,7 @@ void TracePlot::paintAxes() {
 void TracePlot::paintEvent(QPaintEvent*) {
     QElapsedTimer timer;
     timer.start();
+    timedPaint_ = true;
     if (!axesValid_ || axes_.size() != size() * devicePixelRatioF())
         paintAxes();
     {
@@ -193,6 +194,8 @@ void TracePlot::paintEvent(QPaintEvent*) {
             paintMarks(painter, area);
         }
     }
+    if (!timedPaint_)
+        return;
     const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
     if (paints_++ == 1)
         paintSeconds_.clear(); // the first paint warmed caches up: it says little of the rest

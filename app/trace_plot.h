@@ -47,6 +47,8 @@ class TracePlot : public QWidget {
     // What a repaint costs, in seconds: the least of the latest few, the first (which warms
     // caches up) counted only while it is the only one. 0 before the first.
     double lastPaintSeconds() const;
+    // Forgets what repaints cost, so the next repaint is measured afresh.
+    void forgetPaintTimes() { paintSeconds_.clear(); }
     // Where the latest paint put its axis labels' text; each lies wholly inside the plot.
     const std::vector<QRect>& labelBoxes() const { return labelBoxes_; }
 
@@ -69,6 +71,8 @@ class TracePlot : public QWidget {
     // The axes, grid and labels are kept in a picture between repaints: what changes them says
     // so here (the size, channels, scales and lanes are followed already).
     void invalidateAxes();
+    // Leaves the paint under way out of lastPaintSeconds: it drew what later repaints keep.
+    void leaveOutOfPaintTimes() { timedPaint_ = false; }
 
     // Where channel c's codes land vertically.
     struct CodeScale {
@@ -104,6 +108,7 @@ class TracePlot : public QWidget {
     std::vector<double> paintSeconds_; // the latest few, oldest first
     mutable std::vector<QRect> labelBoxes_;
     int paints_ = 0;
+    bool timedPaint_ = true;
 };
 
 } // namespace arb

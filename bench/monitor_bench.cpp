@@ -14,7 +14,7 @@
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "output/playback_run.h"
-#include "table/row_store.h"
+#include "table/table_loader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -100,18 +100,14 @@ class PrintedMessages final : public arb::MonitorMessages {
 
 // One second of 16 sine waves, one per channel, at 1..16 Hz.
 arb::RowStore SineTable(std::size_t rows) {
-    arb::RowStore store;
-    std::vector<std::string> text(16);
-    std::vector<std::string_view> fields(16);
+    std::string text;
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < 16; ++c) {
             const double phase = 2 * M_PI * static_cast<double>((c + 1) * r) / rows;
-            text[c] = std::to_string(9.0 * std::sin(phase));
-            fields[c] = text[c];
+            text += std::to_string(9.0 * std::sin(phase)) + (c < 15 ? "\t" : "\n");
         }
-        store.appendRow(fields);
     }
-    return store;
+    return arb::LoadTableFromText(std::move(text), "sine.tsv").rows;
 }
 
 double percentile(std::vector<double> values, double p) {

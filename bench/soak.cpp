@@ -399,14 +399,12 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         arb::TMainForm form(functions, boxes);
-        arb::MainForm = &form;
         form.InitControls();
         form.show();
         Soak soak(board, observed, form, boxes, length, reportEvery);
         soak.start();
         app.exec();
         status = soak.summary() ? 0 : 1;
-        arb::MainForm = nullptr;
     }
     return status;
 }

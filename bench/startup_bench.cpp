@@ -36,16 +36,14 @@ double StartToIdle(double start) {
     TMainForm window(board.functions(), boxes);
     PaintCounter counter;
     window.installEventFilter(&counter);
-    MainForm = &window;
-    MainForm->InitControls();
-    MainForm->ShowCentred();
+    window.InitControls();
+    window.ShowCentred();
     const double deadline = Now() + 10;
     while ((counter.paints == 0 || !window.windowHandle() || !window.windowHandle()->isExposed()) &&
            Now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ServeUntilIdle();
     const double seconds = Now() - start;
-    MainForm = nullptr;
     if (counter.paints == 0)
         throw std::runtime_error("the window was never painted");
     return seconds;

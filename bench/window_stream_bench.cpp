@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Streaming at 8192 Hz x 16 channels through the real window on the xcb platform under Xvfb, with
-// and without the board monitor shown, on the simulated board in real time: how long the window
+// Streaming at 8192 Hz x 16 channels through the real window on the xcb platform under Xvfb,
+// without the board monitor, with it shown, and with it shown and recording every scan to a file,
+// on the simulated board in real time: how long the window
 // spends between two blocks (serving its events), and how many underruns the board sees. Then
 // the CPU the window uses while nothing plays. The machine is shared, so each pass first waits
 // (up to a limit) for the one-minute load average to fall below a threshold, and every figure is
 // printed with the load average before and after it.
 //
 //     window_stream_bench [seconds per pass, default 60] [max load, default 1.0]
-//                         [seconds to wait for it, default 300]
+//                         [seconds to wait for it, default 300] [--events]
+//
+// --events lists, for each pass, the kinds of event that took over 2 ms to serve.
 
 #include "app/board_monitor.h"
+#include "app/board_monitor_plot.h"
 #include "app/board_monitor_prompts.h"
 #include "app/main_form.h"
 #include "bench/bench_support.h"
@@ -20,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -28,7 +33,10 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
@@ -89,6 +97,88 @@ void WaitForQuiet(double maxLoad, double waitSeconds) {
             LoadAverage(), Now() - start, maxLoad);
 }
 
+// Answers the monitor's question for a file with a path of its own, without a dialog.
+class FixedRecordFile final : public RecordFilePicker {
+  public:
+    explicit FixedRecordFile(QString path) : path_(std::move(path)) {}
+    void pickRecordFile(QWidget&, std::function<void(const QString&)> chosen) override {
+        chosen(path_);
+    }
+
+  private:
+    QString path_;
+};
+
+// Times every event the window serves, to name those that hold up the next block: the longest
+// kinds while a pass streams, by receiver class and event type.
+class TimingApplication final : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (!timing || depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        const Clock::time_point start = Clock::now();
+        const int type = event->type();
+        const QString name = QString::fromLatin1(receiver->metaObject()->className());
+        const bool result = QApplication::notify(receiver, event);
+        --depth_;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        Kind& kind = kinds[name + QStringLiteral(" / event ") + QString::number(type)];
+        kind.count += 1;
+        kind.totalMs += ms;
+        kind.longestMs = std::max(kind.longestMs, ms);
+        return result;
+    }
+    struct Kind {
+        int count = 0;
+        double totalMs = 0, longestMs = 0;
+    };
+    bool timing = false;
+    std::map<QString, Kind> kinds;
+
+    // The kinds whose longest event took over 2 ms, longest first.
+    void printLongest() const {
+        std::vector<std::pair<QString, Kind>> sorted(kinds.begin(), kinds.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return a.second.longestMs > b.second.longestMs;
+        });
+        for (const auto& [name, kind] : sorted) {
+            if (kind.longestMs <= 2)
+                break;
+            std::printf("      %-48s %6d served, %8.2f ms in all, longest %6.2f ms\n",
+                        name.toLocal8Bit().constData(), kind.count, kind.totalMs, kind.longestMs);
+        }
+    }
+
+  private:
+    int depth_ = 0;
+};
+
+// Counts the paints of the widget it watches.
+class PaintCounter final : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+enum class Pass { Plain, Monitor, Recording };
+
+const char* NameOf(Pass pass) {
+    switch (pass) {
+    case Pass::Plain:
+        return "without the monitor";
+    case Pass::Monitor:
+        return "with the monitor";
+    case Pass::Recording:
+        return "monitor, recording";
+    }
+    return "";
+}
+
 double Percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
@@ -96,8 +186,11 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void RunPass(const BenchFile& file, bool withMonitor, double seconds, double maxLoad,
-             double waitSeconds) {
+void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, double waitSeconds,
+             bool printEvents) {
+    const bool withMonitor = pass != Pass::Plain;
+    const QString recordPath =
+        QString::fromStdString(file.path) + QStringLiteral(".window_stream_bench.csv");
     WaitForQuiet(maxLoad, waitSeconds);
     const double loadBefore = LoadAverage();
     SimulatedBoard board;
@@ -108,11 +201,15 @@ void RunPass(const BenchFile& file, bool withMonitor, double seconds, double max
     form.InitControls();
     form.ShowCentred();
     BoardMonitor* monitor = nullptr;
+    PaintCounter plotPaints;
     if (withMonitor) {
         monitor = new BoardMonitor(observed, &board, SimulatedBoard::sharedSteadyClock(),
-                                   std::make_unique<DialogRecordFilePicker>(),
+                                   std::make_unique<FixedRecordFile>(recordPath),
                                    std::make_unique<BoxMonitorMessages>(), &form);
         monitor->show();
+        monitor->Plot->installEventFilter(&plotPaints);
+        if (pass == Pass::Recording)
+            monitor->RecordButton->click();
     }
     ServeUntilIdle();
     form.cbNumDACs->setCurrentIndex(15);
@@ -126,31 +223,42 @@ void RunPass(const BenchFile& file, bool withMonitor, double seconds, double max
     // The pass ends when a timer, served between blocks like any event, unticks Repeat.
     QTimer::singleShot(static_cast<int>(seconds * 1000), &form,
                        [&] { form.cbForever->setChecked(false); });
+    auto& app = static_cast<TimingApplication&>(*qApp);
+    app.kinds.clear();
+    app.timing = true;
     const double start = Now();
     form.cbForever->setChecked(true); // plays until unticked
     const double elapsed = Now() - start;
 
+    app.timing = false;
     const SimulatedBoardFigures f = board.figures();
     const std::size_t longGaps = static_cast<std::size_t>(
         std::count_if(timer.gapsMs.begin(), timer.gapsMs.end(), [](double g) { return g > 5; }));
     std::printf("  %-22s %6.1f s, %7zu blocks at %.0f Hz: gaps over 5 ms %zu, p99 %.2f ms, "
                 "longest %.2f ms; underruns %llu (%.1f a minute); load average %.2f -> %.2f\n",
-                withMonitor ? "with the monitor" : "without the monitor", elapsed,
-                timer.gapsMs.size() + 1, f.rateHz, longGaps, Percentile(timer.gapsMs, 0.99),
-                Percentile(timer.gapsMs, 1.0), static_cast<unsigned long long>(f.underruns),
+                NameOf(pass), elapsed, timer.gapsMs.size() + 1, f.rateHz, longGaps,
+                Percentile(timer.gapsMs, 0.99), Percentile(timer.gapsMs, 1.0),
+                static_cast<unsigned long long>(f.underruns),
                 static_cast<double>(f.underruns) * 60 / elapsed, loadBefore, LoadAverage());
-    PrintVerdict(std::string("longest gap / 5 ms, ") + (withMonitor ? "monitor" : "no monitor"),
+    PrintVerdict(std::string("longest gap / 5 ms, ") + NameOf(pass),
                  Percentile(timer.gapsMs, 1.0) / 5.0, 1.0);
+    if (withMonitor)
+        std::printf("  %-22s the plot moved: %d repaints (%.1f a second)\n", NameOf(pass),
+                    plotPaints.paints, plotPaints.paints / elapsed);
+    if (printEvents)
+        app.printLongest();
 
-    // Idle: the table loaded and played, nothing playing now.
+    // Idle: the table loaded and played, nothing playing now, the recording stopped.
+    if (pass == Pass::Recording)
+        monitor->RecordButton->click();
     ServeUntilIdle();
     const double cpuBefore = CpuSeconds(), idleStart = Now();
     QTimer::singleShot(5000, [] { QCoreApplication::exit(); });
     QCoreApplication::exec();
     const double idleShare = (CpuSeconds() - cpuBefore) / (Now() - idleStart);
-    std::printf("  %-22s idle, nothing playing: %.2f%% of a core\n",
-                withMonitor ? "with the monitor" : "without the monitor", idleShare * 100);
+    std::printf("  %-22s idle, nothing playing: %.2f%% of a core\n", NameOf(pass), idleShare * 100);
     delete monitor;
+    QFile::remove(recordPath);
 }
 
 } // namespace
@@ -159,14 +267,15 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const double maxLoad = argc > 2 ? std::atof(argv[2]) : 1.0;
     const double waitSeconds = argc > 3 ? std::atof(argv[3]) : 300.0;
+    const bool printEvents = argc > 4 && std::string(argv[4]) == "--events";
     const XDisplay display;
     qputenv("QT_QPA_PLATFORM", "xcb");
     std::fesetround(FE_TONEAREST);
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     const BenchFile file = TableFile(8192, 16);
     std::printf("== window_stream_bench: 8192 Hz x 16 channels through the window on xcb (%s), "
                 "%.0f s a pass ==\n",
                 display.name().c_str(), seconds);
-    for (const bool withMonitor : {false, true})
-        RunPass(file, withMonitor, seconds, maxLoad, waitSeconds);
+    for (const Pass pass : {Pass::Plain, Pass::Monitor, Pass::Recording})
+        RunPass(file, pass, seconds, maxLoad, waitSeconds, printEvents);
 }

@@ -72,10 +72,8 @@ static std::uint32_t ARB_CDECL simOutputProcess(std::uint32_t device, double* ra
 
 namespace arb {
 
-SimulatedBoard::SimulatedBoard(BoardClock& clock) : clock_(clock), divisor_(0) {
-    setDivisor(divisorFor(Limits::kDefaultRateHz));
-    history_.resize(channels_);
-}
+SimulatedBoard::SimulatedBoard(BoardClock& clock)
+    : clock_(clock), divisor_(divisorFor(Limits::kDefaultRateHz)) {}
 
 SimulatedBoard::~SimulatedBoard() {
     SimulatedBoard* self = this;
@@ -134,7 +132,7 @@ std::uint32_t SimulatedBoard::vendorWrite(std::uint32_t device, std::uint8_t req
         const std::uint32_t channels = value >> 8;
         if (channels == 0 || channels > Limits::kMaxChannels)
             return reject(SimulatedBoardResult::BadChannelCount);
-        setChannelCount(channels);
+        channels_ = channels; // scans already queued play out as they are
         return 0;
     }
     if (index == kBufferDepthIndex) {
@@ -149,7 +147,7 @@ std::uint32_t SimulatedBoard::outputSetCount(std::uint32_t device, std::uint32_t
         return reject(SimulatedBoardResult::BadDevice);
     if (channelCount == 0 || channelCount > Limits::kMaxChannels)
         return reject(SimulatedBoardResult::BadChannelCount);
-    setChannelCount(channelCount);
+    channels_ = channelCount;
     return 0;
 }
 
@@ -171,7 +169,7 @@ std::uint32_t SimulatedBoard::outputProcess(std::uint32_t device, double* rateHz
     catchUp(arrival); // at the rate in force until now
     if (streaming_ && fill_ == 0 && dryAt_ < arrival)
         ++counters_.underruns;
-    setDivisor(divisorFor(*rateHz));
+    divisor_ = divisorFor(*rateHz);
 
     if (fill_ == 0)
         front_ = arrival;
@@ -185,13 +183,6 @@ std::uint32_t SimulatedBoard::outputProcess(std::uint32_t device, double* rateHz
     ++counters_.blocksReceived;
     counters_.scansSent += scans;
     *rateHz = Limits::kClockHz / divisor_;
-
-    for (std::uint32_t i = 0; i < sampleCount; ++i) {
-        auto& ring = history_[i % channels_];
-        ring.push_back(samples[i]);
-        if (ring.size() > historyCapacity_)
-            ring.pop_front();
-    }
     return 0;
 }
 
@@ -214,27 +205,6 @@ void SimulatedBoard::catchUp(BoardClock::time_point t) {
         dryAt_ = front_; // the end of the last scan
 }
 
-void SimulatedBoard::setDivisor(std::uint32_t divisor) {
-    if (divisor == divisor_)
-        return;
-    divisor_ = divisor;
-    const double seconds = Limits::kHistorySeconds * Limits::kClockHz / divisor_;
-    historyCapacity_ = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(seconds)), 1,
-                                               Limits::kHistoryCap);
-    for (auto& ring : history_)
-        while (ring.size() > historyCapacity_)
-            ring.pop_front();
-}
-
-// Samples queued for the old channel layout play out as they are; the history restarts because
-// its channels no longer line up.
-void SimulatedBoard::setChannelCount(std::uint32_t channels) {
-    if (channels == channels_)
-        return;
-    channels_ = channels;
-    history_.assign(channels_, {});
-}
-
 SimulatedBoardFigures SimulatedBoard::figures() const {
     SimulatedBoardFigures f = counters_;
     const Drain d = drainUntil(clock_.now());
@@ -250,12 +220,6 @@ SimulatedBoardFigures SimulatedBoard::figures() const {
 void SimulatedBoard::resetCounters() {
     catchUp(clock_.now());
     counters_ = {};
-}
-
-std::vector<std::uint16_t> SimulatedBoard::history(std::uint32_t channel) const {
-    if (channel >= history_.size())
-        return {};
-    return {history_[channel].begin(), history_[channel].end()};
 }
 
 } // namespace arb

@@ -18,8 +18,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <vector>
 
 namespace arb {
 
@@ -49,9 +47,6 @@ struct SimulatedBoardLimits {
     static constexpr double kDefaultRateHz = 1000.0;
     static constexpr std::uint32_t kDefaultRangeCode = 3; // ±10 V
     static constexpr std::uint32_t kDefaultChannels = 1;
-    // The per-channel history keeps this many seconds of output, at most kHistoryCap samples.
-    static constexpr double kHistorySeconds = 4.0;
-    static constexpr std::size_t kHistoryCap = 1u << 18;
 };
 
 // What the board has done, for a view or a benchmark.
@@ -98,10 +93,6 @@ class SimulatedBoard {
     SimulatedBoardFigures figures() const;
     // Zeroes the counters (scans, blocks, underruns, rejected calls); settings stay.
     void resetCounters();
-    // The latest samples of one channel as received, oldest first: the last kHistorySeconds at
-    // the rate in force, at most kHistoryCap. Restarts when the channel count changes.
-    std::vector<std::uint16_t> history(std::uint32_t channel) const;
-    std::size_t historyCapacity() const { return historyCapacity_; }
 
     // The achievable rate nearest `requestedHz` (which must be within the limits).
     static double nearestRate(double requestedHz);
@@ -116,8 +107,6 @@ class SimulatedBoard {
     Drain drainUntil(BoardClock::time_point t) const;
     void catchUp(BoardClock::time_point t);
     BoardClock::duration period() const { return std::chrono::nanoseconds(divisor_ * 100); }
-    void setDivisor(std::uint32_t divisor);
-    void setChannelCount(std::uint32_t channels);
     std::uint32_t reject(SimulatedBoardResult result);
 
     BoardClock& clock_;
@@ -133,8 +122,6 @@ class SimulatedBoard {
     bool streaming_ = false;         // a block came since the last ReloadDeviceLinks
 
     SimulatedBoardFigures counters_;
-    std::vector<std::deque<std::uint16_t>> history_;
-    std::size_t historyCapacity_ = 0;
 
     static std::atomic<SimulatedBoard*> bound_;
 };

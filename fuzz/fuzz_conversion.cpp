@@ -8,6 +8,7 @@
 
 #include "fuzz_check.h"
 #include "output/sample_conversion.h"
+#include "tests/support/row_store_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +131,7 @@ std::string Hex(std::uint16_t code) {
 }
 
 arb::RowStore RowsOf(std::string_view text) {
-    arb::RowStore rows;
+    arb::test::RowStoreWriter rows;
     std::vector<std::string> storage;
     std::vector<std::string_view> fields;
     std::size_t from = 0;
@@ -151,9 +152,9 @@ arb::RowStore RowsOf(std::string_view text) {
             }
         }
         fields.assign(storage.begin(), storage.end());
-        rows.appendRow(fields);
+        rows.append(fields);
     }
-    return rows;
+    return rows.take();
 }
 
 } // namespace

@@ -5,9 +5,21 @@
 
 namespace arb {
 
-void SendBufferDepth(const DacFunctions& board, std::uint16_t value) {
+std::uint16_t BufferDepthValue(BufferDepthCommand command) {
+    switch (command) {
+    case BufferDepthCommand::Deep20:
+        return 19;
+    case BufferDepthCommand::Deep256:
+        return 255;
+    case BufferDepthCommand::Ring1:
+        break;
+    }
+    return 1;
+}
+
+void SendBufferDepth(const DacFunctions& board, BufferDepthCommand command) {
     RequireCompleteBoard(board);
-    board.vendorWrite(0, kConfigRequest, value, kBufferDepthIndex, 0, nullptr);
+    board.vendorWrite(0, kConfigRequest, BufferDepthValue(command), kBufferDepthIndex, 0, nullptr);
 }
 
 } // namespace arb

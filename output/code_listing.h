@@ -24,7 +24,7 @@ class CodeListing {
     // Line `row` without its CR LF, written into `scratch`. Throws std::out_of_range.
     std::string_view line(std::size_t row, std::string& scratch) const;
     std::string line(std::size_t row) const;
-    // JoinLines of the lines: every line followed by CR LF.
+    // The lines, every one followed by CR LF.
     std::string text() const;
     std::size_t textBytes() const { return lines_ * (5 * channels_ + 2); }
 

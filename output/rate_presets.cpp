@@ -7,9 +7,9 @@
 namespace arb {
 
 std::optional<double> PresetRate(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= kRatePresets.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= kPresetRatesHz.size())
         return std::nullopt;
-    return kRatePresets[static_cast<std::size_t>(index)].hz;
+    return kPresetRatesHz[static_cast<std::size_t>(index)];
 }
 
 int SliderPositionFor(double hz) {

@@ -4,23 +4,16 @@
 #include "board_range.h"
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 namespace arb {
 
-struct Bounds {
-    int left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const Bounds&) const = default;
-};
-
-// One channel range setting to create: a caption label above a range drop-down.
+// One channel range setting to create: channel `index` (column `index` of the table) and the
+// range it starts with.
 struct NewChannelSetting {
     std::size_t index = 0;
-    std::string caption; // "Ch 1" for index 0
     BoardRange rangeCode = 0;
-    Bounds labelBounds;
-    Bounds comboBounds;
+    bool operator==(const NewChannelSetting&) const = default;
 };
 
 // Only this many channels can play, so only the first this many columns get a range setting: a

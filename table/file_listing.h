@@ -20,7 +20,7 @@ class FileListing {
 
     std::size_t lineCount() const { return rows_->size(); }
     std::string_view line(std::size_t index) const; // without its line end
-    // JoinLines of the lines: every line followed by CR LF.
+    // The lines, every one followed by CR LF.
     std::string text() const;
     std::size_t textBytes() const;
 

@@ -34,9 +34,4 @@ std::string_view OriginalLines::text(std::size_t i) const {
     return std::string_view(bytes_).substr(begin, ends_.at(i) - begin);
 }
 
-std::size_t OriginalLines::memoryBytes() const {
-    return bytes_.capacity() + rows_.capacity() * sizeof(rows_[0]) +
-           ends_.capacity() * sizeof(ends_[0]);
-}
-
 } // namespace arb

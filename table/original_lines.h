@@ -24,7 +24,6 @@ class OriginalLines {
     // The i-th line kept, and its row.
     std::size_t row(std::size_t i) const { return rows_.at(i); }
     std::string_view text(std::size_t i) const;
-    std::size_t memoryBytes() const;
 
   private:
     std::vector<std::uint32_t> rows_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "row_store.h"
 
-#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace arb {
 
@@ -37,43 +37,26 @@ std::string_view RowStore::rowText(std::size_t row) const {
     return std::string_view(bytes_).substr(start_[row], start_[row + 1] - start_[row]);
 }
 
-std::string RowStore::joinedRow(std::size_t row) const {
-    std::vector<std::string_view> fields;
-    fieldsOf(row, fields);
-    std::string joined;
-    joined.reserve(start_[row + 1] - start_[row] + 2);
-    for (std::string_view f : fields) {
-        joined += f;
-        joined += "\r\n";
-    }
-    return joined;
-}
-
 std::size_t RowStore::memoryBytes() const {
     return sizeof(*this) + bytes_.capacity() + start_.capacity() * sizeof(start_[0]) +
            fieldCount_.capacity() * sizeof(fieldCount_[0]) +
            fileColumns_.capacity() * sizeof(fileColumns_[0]);
 }
 
-void RowStore::appendRow(const std::vector<std::string_view>& fields) {
-    std::size_t added = fields.empty() ? 0 : fields.size() - 1;
-    for (std::string_view f : fields) {
-        if (f.find_first_of(std::string_view("\t\r\n\0", 4)) != std::string_view::npos)
-            throw std::invalid_argument("A stored field cannot hold TAB, CR, LF or byte 0.");
-        added += f.size();
+RowStore RowStore::Adopt(std::string bytes, std::vector<std::uint32_t> start,
+                         std::vector<std::uint32_t> fieldCount,
+                         std::vector<std::uint32_t> fileColumns) {
+    RowStore rows;
+    rows.bytes_ = std::move(bytes);
+    rows.start_ = std::move(start);
+    rows.fieldCount_ = std::move(fieldCount);
+    rows.fileColumns_ = std::move(fileColumns);
+    // Capacity never written costs no memory; give back only a grown index's spare half.
+    if (rows.start_.capacity() > rows.start_.size() * 3 / 2) {
+        rows.start_.shrink_to_fit();
+        rows.fieldCount_.shrink_to_fit();
     }
-    if (added > std::numeric_limits<std::uint32_t>::max() - bytes_.size())
-        throw std::length_error("The row store holds at most 4 GiB of field text.");
-
-    if (start_.empty())
-        start_.push_back(0);
-    for (std::size_t f = 0; f < fields.size(); ++f) {
-        if (f > 0)
-            bytes_ += '\t';
-        bytes_ += fields[f];
-    }
-    start_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-    fieldCount_.push_back(static_cast<std::uint32_t>(fields.size()));
+    return rows;
 }
 
 } // namespace arb

@@ -60,9 +60,6 @@ class RowStore {
     // when the loader dropped columns without a number before it.
     std::size_t fileColumn(std::size_t column) const;
 
-    // The row as the joined text of its fields: every field followed by CR LF.
-    std::string joinedRow(std::size_t row) const;
-
     // The row's fields as stored, joined by TAB: for a row that cleaning left as it was, the
     // file's line itself.
     std::string_view rowText(std::size_t row) const;
@@ -72,13 +69,13 @@ class RowStore {
     // Bytes of memory the store holds (buffer and index), for the memory budget.
     std::size_t memoryBytes() const;
 
-    // Appends one row from its fields. Throws std::invalid_argument for a field holding TAB, CR,
-    // LF or byte 0, and std::length_error once the store would pass 4 GiB of field text.
-    void appendRow(const std::vector<std::string_view>& fields);
+    // A store over parts laid out as below, taken over without a copy: the loader hands over its
+    // cleaned file buffer whole. `fileColumns` may be empty when no column was dropped.
+    static RowStore Adopt(std::string bytes, std::vector<std::uint32_t> start,
+                          std::vector<std::uint32_t> fieldCount,
+                          std::vector<std::uint32_t> fileColumns);
 
   private:
-    friend class RowStoreBuilder; // the loader, which hands over its cleaned file buffer whole
-
     // Fields of all rows, a row's fields joined by TAB, rows back to back. 8 bytes of index per
     // row: offsets are 32-bit since loaded files stay below 2 GiB.
     std::string bytes_;

@@ -16,26 +16,6 @@
 
 namespace arb {
 
-// Hands the loader's cleaned file buffer to a RowStore without copying it.
-class RowStoreBuilder {
-  public:
-    static RowStore Adopt(std::string bytes, std::vector<std::uint32_t> start,
-                          std::vector<std::uint32_t> fieldCount,
-                          std::vector<std::uint32_t> fileColumns) {
-        RowStore rows;
-        rows.bytes_ = std::move(bytes);
-        rows.start_ = std::move(start);
-        rows.fieldCount_ = std::move(fieldCount);
-        rows.fileColumns_ = std::move(fileColumns);
-        // Capacity never written costs no memory; give back only a grown index's spare half.
-        if (rows.start_.capacity() > rows.start_.size() * 3 / 2) {
-            rows.start_.shrink_to_fit();
-            rows.fieldCount_.shrink_to_fit();
-        }
-        return rows;
-    }
-};
-
 namespace {
 
 constexpr std::uint32_t kNoNumber = std::numeric_limits<std::uint32_t>::max();
@@ -346,8 +326,8 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
         LoadedTable table;
         table.columnCount = cleaner.columnCount();
         table.changedLines = cleaner.takeOriginals();
-        table.rows = RowStoreBuilder::Adopt(std::move(text), cleaner.takeStart(),
-                                            cleaner.takeFieldCount(), cleaner.fileColumns());
+        table.rows = RowStore::Adopt(std::move(text), cleaner.takeStart(), cleaner.takeFieldCount(),
+                                     cleaner.fileColumns());
         return table;
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);

@@ -50,7 +50,7 @@ struct LoadedTable {
     OriginalLines changedLines;
 };
 
-// Receives the file's lines joined by JoinLines (after the comma replacement, up to any byte 0)
+// Receives the file's lines, each followed by CR LF (after the comma replacement, up to any byte 0)
 // when a load fails after the lines were cut: the debug pane's text for a failed load.
 using FileListingSink = std::function<void(std::string&& listing)>;
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text_utils.h"
 
-#include "line_cut.h"
 #include "platform.h"
 
 #include <algorithm>
@@ -78,52 +77,6 @@ std::string ReadFileToString(const std::string& fileName, const ProgressSink& pr
             progress(static_cast<double>(got) / static_cast<double>(size));
     }
     return bytes;
-}
-
-std::size_t FindCharFrom(char ch, std::string_view s, std::size_t start) {
-    if (start == 0 || s.size() < start)
-        return 0;
-    const std::size_t at = s.find(ch, start - 1);
-    return at == std::string_view::npos ? 0 : at + 1;
-}
-
-std::string ReplaceChar(std::string_view s, char oldCh, char newCh) {
-    std::string result(s);
-    std::replace(result.begin(), result.end(), oldCh, newCh);
-    return result;
-}
-
-std::optional<std::vector<std::string>> SplitString(std::string_view s, char delim) {
-    try {
-        std::vector<std::string> fields;
-        fields.reserve(static_cast<std::size_t>(std::count(s.begin(), s.end(), delim)) + 1);
-        std::size_t from = 0;
-        for (std::size_t at; (at = s.find(delim, from)) != std::string_view::npos; from = at + 1)
-            fields.emplace_back(s.substr(from, at - from));
-        fields.emplace_back(s.substr(from));
-        return fields;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-}
-
-void SplitLines(std::string_view text, std::vector<std::string>& lines) {
-    lines.clear();
-    for (LineWalker walker(TextBeforeZeroByte(text)); !walker.done();)
-        lines.emplace_back(walker.next());
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::size_t size = 0;
-    for (const std::string& line : lines)
-        size += line.size() + 2;
-    std::string joined;
-    joined.reserve(size);
-    for (const std::string& line : lines) {
-        joined += line;
-        joined += "\r\n";
-    }
-    return joined;
 }
 
 } // namespace arb

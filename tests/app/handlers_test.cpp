@@ -44,8 +44,13 @@ void HandlersTest::presetsSetTheRateSliderAndLabel() {
     for (const Case& c :
          {Case{4, 2000, "2000 Hz"}, Case{1, 1024, "1024 Hz"}, Case{2, 4096, "4096 Hz"},
           Case{0, 512, "512 Hz"}, Case{3, 1000, "1000 Hz"}}) {
-        ClickCaption(form.HzGroup->button(c.item));
+        QAbstractButton* preset = form.HzGroup->button(c.item);
+        ClickCaption(preset);
         QCOMPARE(form.SampleHz(), c.hz);
+        // The caption shows the rate it sets.
+        QCOMPARE(QString(preset->text()).remove(QLatin1Char('&')).remove(QLatin1Char(',')) +
+                     QStringLiteral(" Hz"),
+                 QString::fromLatin1(c.label));
         QCOMPARE(form.tbHz->value(), qRound(c.hz));
         QCOMPARE(form.lblHz->text(), QString::fromLatin1(c.label));
     }

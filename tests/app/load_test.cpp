@@ -176,8 +176,10 @@ void LoadTest::channelSettingsKeepTheirRangesAcrossLoads() {
     fx.form->BoardRangeCombo->setCurrentIndex(2);
     fx.load("six.tsv");
     QCOMPARE(RangeCodes(*fx.form), (std::vector<int>{3, 3, 2, 2, 2, 2}));
-    const QRect third = fx.form->ChannelControls()[2].RangeCombo->geometry();
-    QCOMPARE(third, QRect(72 * 2 + 8, 32, 64, 21));
+    // Channels stand 72 pixels apart, each caption above its drop-down.
+    QCOMPARE(fx.form->ChannelControls()[2].CaptionLabel->geometry(), QRect(152, 16, 64, 16));
+    QCOMPARE(fx.form->ChannelControls()[2].RangeCombo->geometry(), QRect(152, 32, 64, 21));
+    QCOMPARE(fx.form->ChannelControls()[5].RangeCombo->geometry(), QRect(368, 32, 64, 21));
 
     // A file of text only: one row, no column, and still a table that Play can use.
     fx.load("text.tsv");

@@ -14,10 +14,8 @@
 #include <QtTest>
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 using arb::test::BoardCall;
 using arb::test::BoardOp;
@@ -58,8 +56,8 @@ class MisbehavingWindowTest : public QObject {
     void failingOperations();
     void aRateWrittenBackIsNeverShown_data();
     void aRateWrittenBackIsNeverShown();
-    void slowBlocksLeaveTheWindowUsable_data();
-    void slowBlocksLeaveTheWindowUsable();
+    void inputDuringABlockIsServedAfterIt_data();
+    void inputDuringABlockIsServedAfterIt();
 };
 
 void MisbehavingWindowTest::failingOperations_data() {
@@ -188,15 +186,16 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QCOMPARE(fx.form->SampleHz(), 2000.0);
 }
 
-void MisbehavingWindowTest::slowBlocksLeaveTheWindowUsable_data() {
+void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt_data() {
     QTest::addColumn<bool>("byClosing"); // end the run by closing the window, else untick Repeat
     QTest::newRow("untick") << false;
     QTest::newRow("close") << true;
 }
 
-// Each block call takes 200 ms. What the user does meanwhile waits in the queue and is served
-// after the call: a slider change reaches the next block, and an untick or a close ends the run.
-void MisbehavingWindowTest::slowBlocksLeaveTheWindowUsable() {
+// What the user does while a block call is under way (however long the board takes over it)
+// waits in the queue and is served after the call: a slider change reaches the next block, and an
+// untick or a close ends the run.
+void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt() {
     QFETCH(bool, byClosing);
     WindowFixture fx({{"wave.tsv", RepeatedRows(60, "1")}});
     fx.load("wave.tsv");
@@ -221,7 +220,6 @@ void MisbehavingWindowTest::slowBlocksLeaveTheWindowUsable() {
         if (n == 4) { // neither ended the run: stop the test
             fx.form->cbForever->setChecked(false);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     });
 
     QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);

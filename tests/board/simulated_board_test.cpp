@@ -262,6 +262,8 @@ TEST_F(SimulatedBoardTest, BufferDepthRequestsSetTheDepth) {
     }
 }
 
+// The channel count decides how many scans a block of samples holds: 20 × n samples are 20
+// scans, and a count that is not a whole number of scans is refused.
 TEST_F(SimulatedBoardTest, ChannelCountComesFromTheRequestAndFromSetCount) {
     for (const bool byRequest : {true, false}) {
         for (const std::uint32_t n : {2u, 16u, 1u}) {
@@ -273,10 +275,16 @@ TEST_F(SimulatedBoardTest, ChannelCountComesFromTheRequestAndFromSetCount) {
                     : dac.outputSetCount(0, n);
             ASSERT_EQ(result, 0u);
             EXPECT_EQ(board.figures().channelCount, n);
+            const std::uint64_t before = board.figures().scansSent;
             ASSERT_EQ(send(20), 0u); // 20 × n samples: 20 whole scans
-            for (std::uint32_t ch = 0; ch < n; ++ch)
-                EXPECT_EQ(board.history(ch).size(), 20u) << "channel " << ch;
-            EXPECT_TRUE(board.history(n).empty());
+            EXPECT_EQ(board.figures().scansSent - before, 20u);
+            if (n > 1) {
+                const std::vector<std::uint16_t> codes(20 * n + 1, 0x8000);
+                double rate = 1000.0;
+                EXPECT_EQ(dac.outputProcess(0, &rate, static_cast<std::uint32_t>(codes.size()),
+                                            codes.data()),
+                          code(Result::BadSampleCount));
+            }
         }
     }
 }
@@ -308,45 +316,6 @@ TEST_F(SimulatedBoardTest, FiguresAfterARun) {
     EXPECT_EQ(board.figures().scansSent, 0u);
     EXPECT_EQ(board.figures().scansPlayed, 0u);
     EXPECT_EQ(board.figures().channelCount, 2u);
-}
-
-TEST_F(SimulatedBoardTest, HistoryKeepsTheLastSecondsOfEachChannel) {
-    setChannels(2);
-    // Code of scan s, channel c: 2s + c, so every sample says where it came from.
-    std::uint32_t scan = 0;
-    auto sendScans = [&](std::uint32_t scans, double rateHz) {
-        std::vector<std::uint16_t> codes;
-        for (std::uint32_t i = 0; i < scans; ++i, ++scan)
-            for (std::uint32_t ch = 0; ch < 2; ++ch)
-                codes.push_back(static_cast<std::uint16_t>(2 * scan + ch));
-        ASSERT_EQ(
-            dac.outputProcess(0, &rateHz, static_cast<std::uint32_t>(codes.size()), codes.data()),
-            0u);
-    };
-    auto expectLastScans = [&](std::uint32_t count) {
-        for (std::uint32_t ch = 0; ch < 2; ++ch) {
-            std::vector<std::uint16_t> expected;
-            for (std::uint32_t s = scan - count; s < scan; ++s)
-                expected.push_back(static_cast<std::uint16_t>(2 * s + ch));
-            EXPECT_EQ(board.history(ch), expected) << "channel " << ch;
-        }
-    };
-
-    for (int i = 0; i < 250; ++i)
-        sendScans(20, 1000.0);
-    EXPECT_EQ(board.historyCapacity(), 4000u); // 4 s at 1 kHz
-    expectLastScans(4000);
-
-    sendScans(20, 10.0); // 4 s at 10 Hz: the newest 40
-    expectLastScans(40);
-
-    sendScans(20, 500e3);
-    EXPECT_EQ(board.historyCapacity(), Limits::kHistoryCap);
-    expectLastScans(60);
-
-    setChannels(3); // the channels no longer line up: start again
-    for (std::uint32_t ch = 0; ch < 3; ++ch)
-        EXPECT_TRUE(board.history(ch).empty());
 }
 
 TEST(SimulatedBoardBinding, TheTableReachesTheBoardBoundLastAndNoneAfterItIsGone) {

@@ -42,7 +42,7 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
         }
     });
 
-    int loaded = 0, empty = 0;
+    int loaded = 0;
     std::vector<std::string_view> fields;
     for (int attempt = 0; attempt < 300; ++attempt) {
         try {
@@ -53,7 +53,7 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
             const std::size_t rows = table.rows.size();
             ASSERT_GE(rows, 1u);
             for (std::size_t r = 0; r + 1 < rows; ++r)
-                ASSERT_EQ(table.rows.joinedRow(r), "123\r\n456\r\n") << "row " << r;
+                ASSERT_EQ(table.rows.rowText(r), "123\t456") << "row " << r;
             // The last row may be cut anywhere: a start of "123", or "123" and a start of "456".
             table.rows.fieldsOf(rows - 1, fields);
             ASSERT_TRUE(fields.size() == 1 || fields.size() == 2);
@@ -64,14 +64,14 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
             }
             EXPECT_EQ(table.columnCount, rows > 1 ? 2u : fields.size());
         } catch (const LoadError& e) {
-            ++empty;
             ASSERT_TRUE(e.failure() == LoadFailure::Empty || e.failure() == LoadFailure::NotText)
                 << e.what();
         }
     }
     done = true;
     writer.join();
-    EXPECT_EQ(loaded + empty, 300);
+    // Most loads meet a file that holds rows; had none, the rows would never have been checked.
+    EXPECT_GT(loaded, 0);
 }
 
 } // namespace

@@ -273,8 +273,13 @@ std::vector<HostileFile> PosixSpecialPaths() {
 
 std::vector<std::string> FirstRows(const RowStore& rows, std::size_t count) {
     std::vector<std::string> joined;
-    for (std::size_t r = 0; r < std::min(count, rows.size()); ++r)
-        joined.push_back(rows.joinedRow(r));
+    std::vector<std::string_view> fields;
+    for (std::size_t r = 0; r < std::min(count, rows.size()); ++r) {
+        rows.fieldsOf(r, fields);
+        std::string& row = joined.emplace_back();
+        for (std::string_view field : fields)
+            (row += field) += "\r\n";
+    }
     return joined;
 }
 

@@ -19,14 +19,14 @@ TEST(SendBufferDepth, OneVendorRequestPerCommand) {
             RecordingBoard board;
             RecordingBoard::Activation active(board);
             board.setResult(BoardOp::VendorWrite, answer);
-            EXPECT_NO_THROW(SendBufferDepth(board.functions(), kBufferDepthCommands[i].value));
+            EXPECT_NO_THROW(SendBufferDepth(board.functions(), kBufferDepthCommands[i]));
 
-            ASSERT_EQ(board.calls().size(), 1u) << kBufferDepthCommands[i].caption;
+            ASSERT_EQ(board.calls().size(), 1u) << i;
             const test::BoardCall& call = board.calls()[0];
             EXPECT_EQ(call.op, BoardOp::VendorWrite);
             EXPECT_EQ(call.deviceIndex, 0u);
             EXPECT_EQ(call.request, 0xC7);
-            EXPECT_EQ(call.value, expectedValues[i]) << kBufferDepthCommands[i].caption;
+            EXPECT_EQ(call.value, expectedValues[i]) << i;
             EXPECT_EQ(call.index, 1);
             EXPECT_EQ(call.dataLength, 0u);
             EXPECT_TRUE(call.dataIsNull);

@@ -7,6 +7,7 @@
 #include "table/table_loader.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/row_store_writer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,10 @@ class AllocationLimit {
 constexpr std::size_t kLimit = std::size_t{8} << 20;
 
 TEST(OutOfMemory, ConvertingSaysHowBigATableDidNotFitAndClearsTheStatusLine) {
-    RowStore rows;
+    test::RowStoreWriter writer;
     for (int r = 0; r < 1'000'000; ++r)
-        rows.appendRow({}); // blank rows: a scan of zero levels each
+        writer.append({}); // blank rows: a scan of zero levels each
+    const RowStore rows = writer.take();
     const std::vector<BoardRange> ranges(16, 3);
     test::RecordingBoard board;
     const test::RecordingBoard::Activation active(board);

@@ -4,10 +4,12 @@
 #include "output/sample_conversion.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -204,16 +206,17 @@ TEST_F(PlaybackRun, EmptyTableSendsNothing) {
 // rows as one shorter block, before the first block comes again.
 TEST_F(PlaybackRun, LongTablesPlayWhole) {
     // Every scan of block k carries k: its low 16 bits on channel 0, the rest on channel 1.
-    RowStore rows;
+    test::RowStoreWriter writer;
     auto addBlock = [&](std::size_t k, int scans) {
         const std::string low = test::VoltsForCode(static_cast<std::uint16_t>(k & 0xFFFF));
         const std::string high = test::VoltsForCode(static_cast<std::uint16_t>(k >> 16));
         for (int scan = 0; scan < scans; ++scan)
-            rows.appendRow({low, high});
+            writer.append({low, high});
     };
     for (std::size_t k = 0; k < 65537; ++k)
         addBlock(k, 20);
     addBlock(65537, 3);
+    const RowStore rows = writer.take();
     board.setJournal(nullptr);
     host.journal = nullptr;
     host.repeat = true;
@@ -231,18 +234,25 @@ TEST_F(PlaybackRun, LongTablesPlayWhole) {
     EXPECT_EQ(indexes[65538], 0u);
 }
 
+// Nothing follows a failed range: no set-up, no status text, Repeat stays ticked.
 TEST_F(PlaybackRun, BoardRangeErrorEndsTheRunAtOnce) {
     const struct {
         std::uint32_t result;
+        bool everyCallFails;
         const char* text;
         const char* caption;
     } cases[] = {
-        {5, "Error 5 setting board range.", "DACSetBoardRange Error 5"},
-        {0xFFFFFFFF, "Error 4294967295 setting board range.", "DACSetBoardRange Error 4294967295"},
+        {5, false, "Error 5 setting board range.", "DACSetBoardRange Error 5"},
+        {0xFFFFFFFF, false, "Error 4294967295 setting board range.",
+         "DACSetBoardRange Error 4294967295"},
+        {2, true, "Error 2 setting board range.", "DACSetBoardRange Error 2"},
     };
     const RowStore rows = CountingRows(40);
     for (const auto& c : cases) {
         journal.clear();
+        for (const BoardOp op : {BoardOp::ReloadDeviceLinks, BoardOp::VendorWrite,
+                                 BoardOp::OutputSetCount, BoardOp::OutputProcess})
+            board.setResult(op, c.everyCallFails ? 1 : 0);
         board.setResult(BoardOp::SetBoardRange, c.result);
         host.repeat = true;
         Run(Settings(rows));
@@ -260,6 +270,7 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     Run(Settings(rows));
 
     EXPECT_EQ(BlockIndexes(), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(host.eventsServed, 3u); // after every block, the failed one too
     EXPECT_FALSE(host.repeat);
     const std::vector<std::string> tail(journal.end() - 6, journal.end());
     const std::vector<std::string> expected = {
@@ -275,16 +286,6 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     Run(Settings(rows));
     EXPECT_EQ(host.warnings.size(), 1u);
     EXPECT_EQ(host.captions, std::vector<std::string>{"7 error on DACOutputProcess"});
-}
-
-TEST_F(PlaybackRun, OutputErrorNumbersAreUnsigned) {
-    const RowStore rows = CountingRows(20);
-    board.setResult(BoardOp::OutputProcess, 0xFFFFFFFF);
-    Run(Settings(rows));
-    EXPECT_EQ(host.captions, std::vector<std::string>{"4294967295 error on DACOutputProcess"});
-    ASSERT_EQ(host.warnings.size(), 1u);
-    EXPECT_EQ(host.warnings[0].text, "Error 4294967295 launching DAC output process.");
-    EXPECT_EQ(host.warnings[0].caption, "DACOutputProcess Error 4294967295");
 }
 
 // Only the last block's result decides the final box.
@@ -327,33 +328,48 @@ TEST_F(PlaybackRun, EachBlockGoesOutAtTheRateOfThatMoment) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     // The board writes odd rates back; between blocks the user picks 2000 Hz once.
-    const std::vector<double> written = {0, -5, nan, inf, 500};
+    const std::vector<double> written = {0,
+                                         -0.0,
+                                         -5,
+                                         nan,
+                                         inf,
+                                         -inf,
+                                         std::numeric_limits<double>::denorm_min(),
+                                         std::numeric_limits<double>::max(),
+                                         500};
     board.setHook([&](const CallEvent& call) {
         if (call.op != BoardOp::OutputProcess)
             return;
         if (call.opNumber <= written.size())
             *call.rate = written[call.opNumber - 1];
-        if (call.opNumber == 7)
+        if (call.opNumber == written.size() + 2)
             host.repeat = false;
     });
     host.onServePendingEvents = [&] {
-        if (host.eventsServed == 5)
+        if (host.eventsServed == written.size())
             sampleHz = 2000;
     };
     Run(Settings(rows));
 
     const auto blocks = Blocks();
-    ASSERT_EQ(blocks.size(), 7u);
+    ASSERT_EQ(blocks.size(), written.size() + 2);
     EXPECT_EQ(blocks[0]->rateSeen, 1000);
-    EXPECT_EQ(blocks[1]->rateSeen, 0);
-    EXPECT_EQ(blocks[2]->rateSeen, -5);
-    EXPECT_TRUE(std::isnan(blocks[3]->rateSeen));
-    EXPECT_EQ(blocks[4]->rateSeen, inf);
-    EXPECT_EQ(blocks[5]->rateSeen, 2000);
-    EXPECT_EQ(blocks[6]->rateSeen, 2000);
+    for (std::size_t b = 1; b < written.size(); ++b) // passed on unchanged, bit for bit
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(blocks[b]->rateSeen),
+                  std::bit_cast<std::uint64_t>(written[b - 1]))
+            << "block " << b;
+    EXPECT_EQ(blocks[written.size()]->rateSeen, 2000);
+    EXPECT_EQ(blocks[written.size() + 1]->rateSeen, 2000);
     for (const BoardCall* block : blocks)
         EXPECT_EQ(block->rateAddress, &sampleHz);
+    // The length shown is the table's at the slider's rate, whatever the board wrote.
     EXPECT_EQ(host.reports[1], "Playing 1-sec file\u2026");
+
+    // The next run starts from the slider again.
+    board.setHook({});
+    sampleHz = std::numeric_limits<double>::quiet_NaN();
+    Run(Settings(rows));
+    EXPECT_EQ(Blocks().back()->rateSeen, 1000);
 }
 
 // A Play while a run serves events runs a whole second run inside the first; when it has ended
@@ -455,6 +471,66 @@ TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {
 
 namespace arb {
 namespace {
+
+// Only the range and the blocks' results are examined; the other set-up calls may fail unseen.
+// Error numbers are shown unsigned.
+TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
+    struct Case {
+        const char* what;
+        std::uint32_t setUpResult; // of ReloadDeviceLinks, the vendor request and the count
+        std::uint32_t blockResult;
+        std::size_t blocks;
+        std::vector<RecordingHost::Warning> warnings;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {"the blocks fail",
+         0,
+         0xFFFFFFFF,
+         1,
+         {{"Error 4294967295 launching DAC output process.", "DACOutputProcess Error 4294967295"}},
+         {"4294967295 error on DACOutputProcess"}},
+        {"every call but the range fails",
+         7,
+         0x80000000,
+         1,
+         {{"Error 2147483648 launching DAC output process.", "DACOutputProcess Error 2147483648"}},
+         {"2147483648 error on DACOutputProcess"}},
+        {"only the set-up calls fail: the run streams on", 7, 0, 5, {}, {}},
+    };
+    const RowStore rows = CountingRows(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingBoard failing;
+        RecordingBoard::Activation active(failing);
+        RecordingHost runHost;
+        double sampleHz = 0;
+        const std::vector<BoardRange> ranges(16, k0To5);
+        for (const BoardOp op :
+             {BoardOp::ReloadDeviceLinks, BoardOp::VendorWrite, BoardOp::OutputSetCount})
+            failing.setResult(op, c.setUpResult);
+        failing.setResult(BoardOp::OutputProcess, c.blockResult);
+        runHost.repeat = true;
+        runHost.onServePendingEvents = [&runHost] {
+            if (runHost.eventsServed == 5)
+                runHost.repeat = false; // the user unticks Repeat
+        };
+        RunPlayback(failing.functions(), sampleHz,
+                    {.rows = rows,
+                     .sliderPosition = 1000,
+                     .boardRange = 3,
+                     .channelCount = 1,
+                     .channelRanges = ranges,
+                     .decimalSeparator = '.'},
+                    runHost);
+
+        EXPECT_EQ(failing.callsOf(BoardOp::OutputProcess).size(), c.blocks);
+        EXPECT_EQ(runHost.warnings, c.warnings);
+        EXPECT_EQ(runHost.captions, c.captions);
+        EXPECT_EQ(runHost.reports.back(), "");
+        EXPECT_FALSE(runHost.repeat);
+    }
+}
 
 // What a plain Play and a loop send of a table, as the window's preview marks it.
 TEST(ScansSentFor, TheFirstBlockAndEveryRowOfALoop) {

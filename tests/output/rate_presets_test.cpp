@@ -20,17 +20,10 @@ TEST(PresetRate, OnlyIndexesZeroToFour) {
         EXPECT_FALSE(PresetRate(index).has_value()) << index;
 }
 
-// Each preset sets the rate its caption shows, which the slider can stand at.
-TEST(PresetRate, CaptionsShowTheirRates) {
-    for (const RatePreset& preset : kRatePresets) {
-        std::string digits;
-        for (char ch : preset.caption) {
-            if (ch != '&' && ch != ',')
-                digits += ch;
-        }
-        EXPECT_EQ(std::stod(digits), preset.hz) << preset.caption;
-        EXPECT_EQ(SliderPositionFor(preset.hz), preset.hz) << preset.caption;
-    }
+// Each preset's rate is one the slider can stand at, so picking it moves the slider there.
+TEST(PresetRate, SliderCanStandAtEveryPreset) {
+    for (const double hz : kPresetRatesHz)
+        EXPECT_EQ(SliderPositionFor(hz), hz) << hz;
 }
 
 TEST(SliderPositionFor, RoundsHalvesToEvenAndClamps) {

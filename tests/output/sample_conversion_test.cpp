@@ -4,6 +4,7 @@
 #include "output/volts_parser.h"
 #include "table/extended_precision.h"
 #include "table/table_loader.h"
+#include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +77,13 @@ TEST(ClampToWord, ClampsAndRoundsHalvesToEven) {
 // header row the loader blanked, empty or missing cells) they take that number's code, so the
 // table does not start at the zero level; the board range does not change them.
 TEST(SampleConversion, BlankAndMissingCellsHoldTheLastCode) {
-    RowStore rows = RowsFromText("\t\n" // a header row that the loader blanked
-                                 "1\t\n"
-                                 "\n" // a blank line: one empty field
-                                 "\t2\n");
-    rows.appendRow({}); // a row with no fields at all
+    const RowStore rows = test::RowStoreWriter()
+                              .append({"", ""}) // a header row that the loader blanked
+                              .append({"1", ""})
+                              .append({""}) // a blank line: one empty field
+                              .append({"", "2"})
+                              .append({}) // a row with no fields at all
+                              .take();
     const std::vector<BoardRange> bothPlusMinus10 = {kPlusMinus10, kPlusMinus10};
     const TSampleBuffer expected = {0x8CCD, 0x999A, 0x8CCD, 0x999A, 0x8CCD,
                                     0x999A, 0x8CCD, 0x999A, 0x8CCD, 0x999A};

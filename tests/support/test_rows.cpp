@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "test_rows.h"
 
+#include "row_store_writer.h"
+
 #include <charconv>
 #include <vector>
 
 namespace arb::test {
 
 RowStore RowsFromText(std::string_view text) {
-    RowStore rows;
+    RowStoreWriter rows;
     std::vector<std::string_view> fields;
     while (!text.empty()) {
         const std::size_t lineEnd = text.find('\n');
@@ -21,9 +23,9 @@ RowStore RowsFromText(std::string_view text) {
                 break;
             line.remove_prefix(tab + 1);
         }
-        rows.appendRow(fields);
+        rows.append(fields);
     }
-    return rows;
+    return rows.take();
 }
 
 std::string VoltsForCode(std::uint16_t code) {
@@ -35,7 +37,7 @@ std::string VoltsForCode(std::uint16_t code) {
 }
 
 RowStore CountingRows(std::size_t rowCount, int channels) {
-    RowStore rows;
+    RowStoreWriter rows;
     std::vector<std::string> texts(static_cast<std::size_t>(channels));
     std::vector<std::string_view> fields(texts.size());
     for (std::size_t r = 0; r < rowCount; ++r) {
@@ -43,9 +45,9 @@ RowStore CountingRows(std::size_t rowCount, int channels) {
             texts[c] = VoltsForCode(static_cast<std::uint16_t>(r + 1000 * c));
             fields[c] = texts[c];
         }
-        rows.appendRow(fields);
+        rows.append(fields);
     }
-    return rows;
+    return rows.take();
 }
 
 std::vector<std::uint16_t> CountingCodes(std::size_t first, std::size_t scans, int channels) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "table/table_loader.h"
 
-#include "reference_loader.h"
+#include "tests/support/reference_loader.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -160,7 +160,7 @@ TEST_F(BadInput, ValueBeyondADoubleFailsTheLoadNamingTheCell) {
     EXPECT_EQ(f.listing, "a\tb\r\n1\t1e400\r\n");
 
     // Below the column's first number cells are not tested, so the table loads.
-    EXPECT_EQ(LoadTable(dir_.write("late.tsv", "1\n1e400\n")).rows.joinedRow(1), "1e400\r\n");
+    EXPECT_EQ(LoadTable(dir_.write("late.tsv", "1\n1e400\n")).rows.rowText(1), "1e400");
 }
 
 TEST_F(BadInput, BinaryJunkLoadsLikeTheReferenceOrFailsCleanly) {
@@ -175,8 +175,12 @@ TEST_F(BadInput, BinaryJunkLoadsLikeTheReferenceOrFailsCleanly) {
         const std::string path = dir_.write("junk.bin", bytes);
         SCOPED_TRACE(file);
         const test::ReferenceTable expected = test::ReferenceLoad(bytes);
+        if (expected.failure) {
+            EXPECT_THROW(LoadTable(path), LoadError);
+            continue;
+        }
         const LoadedTable table = LoadTable(path);
-        EXPECT_EQ(test::JoinedRows(table.rows), expected.rows);
+        EXPECT_EQ(test::StoredRows(table.rows), expected.rows);
         EXPECT_EQ(table.columnCount, expected.columnCount);
     }
 }
@@ -187,8 +191,9 @@ TEST_F(BadInput, LineOfOneHundredMegabytes) {
     const LoadedTable table = LoadTable(dir_.write("long.tsv", bytes));
     ASSERT_EQ(table.rows.size(), 2u);
     // The text cell above the first number is blanked (compared without printing 100 MB).
-    EXPECT_TRUE(table.rows.joinedRow(0) == "\r\n");
-    EXPECT_EQ(table.rows.joinedRow(1), "1\r\n");
+    EXPECT_EQ(table.rows.fieldCount(0), 1u);
+    EXPECT_TRUE(table.rows.rowText(0).empty());
+    EXPECT_EQ(table.rows.rowText(1), "1");
     EXPECT_EQ(table.columnCount, 1u);
     EXPECT_LE(table.rows.memoryBytes(), 2 * bytes.size());
 }
@@ -205,7 +210,8 @@ TEST_F(BadInput, OneHundredThousandColumns) {
     const LoadedTable table = LoadTable(dir_.write("wide.tsv", header + numbers));
     EXPECT_EQ(table.columnCount, kColumns);
     ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.rows.joinedRow(0), JoinLines(std::vector<std::string>(kColumns)));
+    EXPECT_EQ(table.rows.fieldCount(0), kColumns);
+    EXPECT_EQ(table.rows.rowText(0), std::string(kColumns - 1, '\t'));
     std::vector<std::string_view> fields;
     table.rows.fieldsOf(1, fields);
     ASSERT_EQ(fields.size(), kColumns);

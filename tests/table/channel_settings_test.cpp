@@ -7,19 +7,6 @@
 namespace arb {
 namespace {
 
-NewChannelSetting Setting(std::size_t i, BoardRange code) {
-    const int left = 72 * static_cast<int>(i) + 8;
-    return {i, "Ch " + std::to_string(i + 1), code, {left, 16, 64, 16}, {left, 32, 64, 21}};
-}
-
-void ExpectSame(const NewChannelSetting& actual, const NewChannelSetting& expected) {
-    EXPECT_EQ(actual.index, expected.index);
-    EXPECT_EQ(actual.caption, expected.caption);
-    EXPECT_EQ(actual.rangeCode, expected.rangeCode);
-    EXPECT_EQ(actual.labelBounds, expected.labelBounds);
-    EXPECT_EQ(actual.comboBounds, expected.comboBounds);
-}
-
 TEST(PlanChannelCount, KeepsRemovesAndCreatesSettings) {
     struct Case {
         std::size_t oldCount, newCount;
@@ -44,7 +31,7 @@ TEST(PlanChannelCount, KeepsRemovesAndCreatesSettings) {
         EXPECT_EQ(plan.removedTo, c.removedTo);
         ASSERT_EQ(plan.created.size(), c.newCount - c.createdFrom);
         for (std::size_t i = c.createdFrom; i < c.newCount; ++i)
-            ExpectSame(plan.created[i - c.createdFrom], Setting(i, c.createdCode));
+            EXPECT_EQ(plan.created[i - c.createdFrom], (NewChannelSetting{i, c.createdCode}));
     }
 }
 
@@ -52,7 +39,7 @@ TEST(PlanChannelCount, KeepsRemovesAndCreatesSettings) {
 TEST(PlanChannelCount, KeepsAtMostSixteenSettings) {
     const ChannelCountPlan first = PlanChannelCount(0, 100000, 3);
     ASSERT_EQ(first.created.size(), 16u);
-    ExpectSame(first.created.back(), Setting(15, 3));
+    EXPECT_EQ(first.created.back(), (NewChannelSetting{15, 3}));
 
     const ChannelCountPlan wider = PlanChannelCount(16, 40, 0);
     EXPECT_EQ(wider.kept, 16u);
@@ -62,14 +49,6 @@ TEST(PlanChannelCount, KeepsAtMostSixteenSettings) {
     const ChannelCountPlan narrower = PlanChannelCount(16, 2, 0);
     EXPECT_EQ(narrower.kept, 2u);
     EXPECT_EQ(narrower.removedTo, 16u);
-}
-
-TEST(PlanChannelCount, PlacesChannelsSeventyTwoPixelsApart) {
-    const ChannelCountPlan plan = PlanChannelCount(9, 11, 3);
-    ASSERT_EQ(plan.created.size(), 2u);
-    EXPECT_EQ(plan.created[0].caption, "Ch 10");
-    EXPECT_EQ(plan.created[0].labelBounds, (Bounds{656, 16, 64, 16}));
-    EXPECT_EQ(plan.created[1].comboBounds, (Bounds{728, 32, 64, 21}));
 }
 
 TEST(PlayControlsUsable, NeedsABoardRangeAndATable) {

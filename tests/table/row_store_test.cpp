@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "table/row_store.h"
 
+#include "tests/support/row_store_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,33 +10,36 @@
 namespace arb {
 namespace {
 
-using namespace std::literals;
 using Views = std::vector<std::string_view>;
 
-TEST(RowStore, GivesBackAppendedRowsFieldsAndJoinedText) {
+// A row of no field and a row of one empty field are both the empty text; the field counts tell
+// them apart.
+TEST(RowStore, GivesBackEachRowsFieldsAndText) {
     const std::vector<Views> rows = {{"1", "-2.5"}, {}, {""}, {"", "", "x"}, {"3"}};
-    RowStore store;
+    const std::vector<std::string_view> texts = {"1\t-2.5", "", "", "\t\tx", "3"};
+    test::RowStoreWriter writer;
     for (const Views& row : rows)
-        store.appendRow(row);
+        writer.append(row);
+    const RowStore store = writer.take();
     ASSERT_EQ(store.size(), rows.size());
     Views fields = {"stale"};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         store.fieldsOf(r, fields);
         EXPECT_EQ(fields, rows[r]) << "row " << r;
         EXPECT_EQ(store.fieldCount(r), rows[r].size());
-        std::string joined;
-        for (std::string_view f : rows[r])
-            joined += std::string(f) + "\r\n";
-        EXPECT_EQ(store.joinedRow(r), joined);
+        EXPECT_EQ(store.rowText(r), texts[r]);
     }
+    EXPECT_EQ(store.textBytes(), 10u);
+    EXPECT_THROW(store.fieldCount(rows.size()), std::out_of_range);
+    EXPECT_THROW(store.rowText(rows.size()), std::out_of_range);
 }
 
-TEST(RowStore, RefusesFieldsThatWouldBreakTheRowFormat) {
-    RowStore store;
-    for (std::string_view bad : {"a\tb"sv, "a\rb"sv, "a\nb"sv, "a\0b"sv})
-        EXPECT_THROW(store.appendRow({"ok", bad}), std::invalid_argument);
-    EXPECT_EQ(store.size(), 0u);
-    EXPECT_THROW(store.fieldCount(0), std::out_of_range);
+TEST(RowStore, NamesTheFileColumnOfEachStoredOne) {
+    const RowStore dropped = RowStore::Adopt("1\t2", {0, 3}, {2}, {1, 3});
+    EXPECT_EQ(dropped.fileColumn(0), 1u);
+    EXPECT_EQ(dropped.fileColumn(1), 3u);
+    const RowStore none = RowStore::Adopt("1\t2", {0, 3}, {2}, {});
+    EXPECT_EQ(none.fileColumn(1), 1u);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "table/load_summary.h"
 #include "table/table_loader.h"
 
-#include "reference_loader.h"
+#include "tests/support/reference_loader.h"
+#include "tests/support/row_store_writer.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ namespace {
 
 using namespace std::string_literals;
 using Fields = std::vector<std::string>;
-
-std::vector<Fields> FieldRows(const RowStore& rows) {
-    std::vector<Fields> result;
-    std::vector<std::string_view> fields;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows.fieldsOf(r, fields);
-        result.emplace_back(fields.begin(), fields.end());
-    }
-    return result;
-}
 
 class TableLoader : public testing::Test {
   protected:
@@ -100,7 +91,7 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
     };
     for (const Case& c : cases) {
         const LoadedTable table = load(c.file);
-        EXPECT_EQ(FieldRows(table.rows), c.rows) << c.what;
+        EXPECT_EQ(test::StoredRows(table.rows), c.rows) << c.what;
         EXPECT_EQ(table.columnCount, c.columnCount) << c.what;
     }
 }
@@ -170,28 +161,23 @@ TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedFiles) {
         const auto sink = [&](std::string&& text) { listing = std::move(text); };
         const std::string path = dir_.write("generated.tsv", bytes);
 
-        test::ReferenceTable expected;
-        try {
-            expected = test::ReferenceLoad(bytes);
-        } catch (const FloatingPointOverflow&) {
+        const test::ReferenceTable expected = test::ReferenceLoad(bytes);
+        if (expected.failure) {
             try {
                 LoadTable(path, sink);
-                ADD_FAILURE() << "loaded despite an overflowing value";
+                ADD_FAILURE() << "loaded, but the reference fails";
             } catch (const LoadError& e) {
-                EXPECT_EQ(e.failure(), LoadFailure::ValueOverflow);
+                EXPECT_EQ(e.failure(), *expected.failure);
             }
-            EXPECT_EQ(listing, test::ReferenceListing(bytes));
-            continue;
-        }
-        if (expected.rows.empty()) {
-            EXPECT_THROW(LoadTable(path, sink), LoadError);
-            EXPECT_EQ(listing, "");
+            EXPECT_EQ(listing, expected.listing);
             continue;
         }
         LoadedTable table = LoadTable(path, sink);
         EXPECT_EQ(listing, "not called");
-        EXPECT_EQ(test::JoinedRows(table.rows), expected.rows);
+        EXPECT_EQ(test::StoredRows(table.rows), expected.rows);
         EXPECT_EQ(table.columnCount, expected.columnCount);
+        for (std::size_t c = 0; c < table.columnCount; ++c)
+            EXPECT_EQ(table.rows.fileColumn(c), expected.fileColumns[c]) << "column " << c;
         EXPECT_EQ(ListingOf(std::move(table)), expected.listing);
     }
 }
@@ -212,13 +198,12 @@ TEST_F(TableLoader, StoreCostsAtMostTwiceTheFileSize) {
 // A byte 0 ends the text: a file padded with zero bytes keeps only its one row, not the padding.
 TEST_F(TableLoader, StoreKeepsNothingOfTheZeroPadding) {
     const LoadedTable table = load("1\t2\n"s + std::string(std::size_t{16} << 20, '\0'));
-    EXPECT_EQ(FieldRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
+    EXPECT_EQ(test::StoredRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
     EXPECT_LE(table.rows.memoryBytes(), 4096u);
 }
 
 // A file of many pieces: the bar moves while the file is read, piece by piece, up to the read's
-// share, then while it is cleaned, up to 1, never going back; the table is the one a load in a
-// single piece gives.
+// share, then while it is cleaned, up to 1, never going back; no piece is lost or read twice.
 TEST_F(TableLoader, ReportsProgressWhileReadingThenWhileCleaning) {
     std::string bytes = "time\tvolts\n";
     for (int r = 0; r < 3 * static_cast<int>(kRowsPerProgressReport); ++r)
@@ -250,14 +235,12 @@ TEST_F(TableLoader, ReportsProgressWhileReadingThenWhileCleaning) {
 
     const test::ReferenceTable expected = test::ReferenceLoad(bytes);
     EXPECT_EQ(table.rows.size(), 3 * kRowsPerProgressReport + 1);
-    EXPECT_EQ(test::JoinedRows(table.rows), expected.rows);
+    EXPECT_EQ(test::StoredRows(table.rows), expected.rows);
     EXPECT_EQ(table.columnCount, expected.columnCount);
 }
 
 TEST(LoadSummary, NamesTheFileWithRowsAndFirstRowFields) {
-    RowStore rows;
-    rows.appendRow({"1"});
-    rows.appendRow({"1", "2", "3"});
+    const RowStore rows = test::RowStoreWriter().append({"1"}).append({"1", "2", "3"}).take();
     struct Case {
         std::string_view path, expected;
     };

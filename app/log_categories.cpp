@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#include "app/log_categories.h"
+
+namespace arb {
+
+Q_LOGGING_CATEGORY(lcLoad, "arbdemo.load")
+Q_LOGGING_CATEGORY(lcBoard, "arbdemo.board")
+Q_LOGGING_CATEGORY(lcRecord, "arbdemo.record")
+
+} // namespace arb

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "app/start_window.h"
+
+#include "app/board_monitor.h"
+#include "app/log_categories.h"
+#include "app/main_form.h"
+#include "app/message_boxes.h"
+#include "board/active_board.h"
+
+namespace arb {
+
+std::unique_ptr<TMainForm> StartWindow(ActiveBoard& board, MessageBoxes& boxes,
+                                       const QString& file) {
+    const QString warning = QString::fromStdString(board.warning());
+    if (!warning.isEmpty()) {
+        qCWarning(lcBoard).noquote() << warning;
+        boxes.warning(warning, QStringLiteral("ARB Demo"));
+    }
+    qCInfo(lcBoard) << (board.simulated() ? "Driving the simulated board."
+                                          : "Driving the board through the vendor library.");
+
+    auto window = std::make_unique<TMainForm>(board.functions(), boxes);
+    window->InitControls();
+    if (!file.isEmpty()) {
+        window->OpenPath(file);
+    }
+    window->ShowCentred();
+    // Owned by the window, closes with it; opens at once on the simulated board.
+    CreateBoardMonitor(board, *window);
+    return window;
+}
+
+} // namespace arb

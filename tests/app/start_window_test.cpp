@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// The program's start as the main block runs it, with recording boxes: a vendor library that is
+// present but broken is told once, and what the window reports only in its status line also
+// reaches the log.
+
+#include "app/board_monitor.h"
+#include "app/main_form.h"
+#include "app/start_window.h"
+#include "board/active_board.h"
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace arb {
+namespace {
+
+struct LogLine {
+    QString category;
+    QtMsgType type;
+    QString text;
+};
+
+// Records every message of the program's own categories while it lives.
+class LogRecorder {
+  public:
+    LogRecorder() {
+        lines_ = &lines;
+        previous_ = qInstallMessageHandler(&LogRecorder::handle);
+    }
+    ~LogRecorder() {
+        qInstallMessageHandler(previous_);
+        lines_ = nullptr;
+    }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    int count(const char* category, QtMsgType type) const {
+        int n = 0;
+        for (const LogLine& line : lines)
+            n += line.category == QLatin1String(category) && line.type == type;
+        return n;
+    }
+
+    std::vector<LogLine> lines;
+
+  private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        const QString category = QString::fromLatin1(context.category);
+        if (lines_ && category.startsWith(QLatin1String("arbdemo.")))
+            lines_->push_back({category, type, text});
+        if (previous_)
+            previous_(type, context, text);
+    }
+
+    static inline std::vector<LogLine>* lines_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+class StartWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aBrokenLibraryIsToldOnceAndTheSimulatedBoardPlays() {
+        struct Case {
+            const char* what;
+            bool brokenLibrary;
+            int boxes;
+        };
+        const Case cases[] = {
+            {"a library that is no library", true, 1},
+            {"no library at all", false, 0},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir folder;
+            const QString library = folder.filePath(QStringLiteral("libarb_broken_board.so"));
+            if (c.brokenLibrary) {
+                QFile file(library);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("This text file only carries a library's name.\n");
+            }
+            const LogRecorder log;
+            ActiveBoard board(library.toStdString());
+            QVERIFY2(board.simulated() != nullptr, c.what);
+            test::RecordingMessageBoxes boxes;
+            const auto window = StartWindow(board, boxes);
+
+            QVERIFY2(window->isVisible(), c.what);
+            QCOMPARE(static_cast<int>(boxes.boxes.size()), c.boxes);
+            QCOMPARE(log.count("arbdemo.board", QtWarningMsg), c.boxes);
+            if (c.boxes == 1) {
+                QCOMPARE(boxes.boxes[0].kind, QStringLiteral("warning"));
+                QCOMPARE(boxes.boxes[0].text, QString::fromStdString(board.warning()));
+                QVERIFY2(boxes.boxes[0].text.contains(library), qPrintable(boxes.boxes[0].text));
+            }
+            // On the simulated board the monitor opens by itself, beside the window.
+            const auto monitors = window->findChildren<BoardMonitor*>();
+            QCOMPARE(monitors.size(), 1);
+            QVERIFY(monitors.first()->isVisible());
+        }
+    }
+
+    // A failed load is shown in the status line only; the log keeps it too.
+    void aFailedLoadAtStartIsLogged() {
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("wave.tsv"));
+        const LogRecorder log;
+        ActiveBoard board("libarb_no_such_board.so");
+        test::RecordingMessageBoxes boxes;
+        const auto window = StartWindow(board, boxes, missing);
+
+        QVERIFY(boxes.boxes.empty());
+        QVERIFY2(window->PlayReportLabel->text().startsWith(QStringLiteral("Cannot load")),
+                 qPrintable(window->PlayReportLabel->text()));
+        QCOMPARE(log.count("arbdemo.load", QtWarningMsg), 1);
+        bool named = false;
+        for (const LogLine& line : log.lines)
+            named = named || (line.category == QLatin1String("arbdemo.load") &&
+                              line.text == window->PlayReportLabel->text());
+        QVERIFY(named);
+    }
+};
+
+} // namespace
+} // namespace arb
+
+QTEST_MAIN(arb::StartWindowTest)
+#include "start_window_test.moc"
