@@ -264,16 +264,24 @@ std::string CannotLoadMessage(const std::string& path, const std::string& reason
 }
 
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
-                      const ProgressSink& progress) {
+                      const ProgressSink& progress, std::size_t readPieceBytes) {
+    // One bar over the whole load: the read fills its first part, the cleaning the rest.
+    ProgressSink readProgress, cleanProgress;
+    if (progress) {
+        readProgress = [&progress](double done) { progress(done * kReadShareOfLoad); };
+        cleanProgress = [&progress](double done) {
+            progress(kReadShareOfLoad + done * (1.0 - kReadShareOfLoad));
+        };
+    }
     std::string text;
     try {
-        text = ReadFileToString(path);
+        text = ReadFileToString(path, readProgress, readPieceBytes);
     } catch (const FileReadError& e) {
         Fail(ToLoadFailure(e.failure()), path, e.reason());
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);
     }
-    return LoadTableFromText(std::move(text), path, onFailedListing, progress);
+    return LoadTableFromText(std::move(text), path, onFailedListing, cleanProgress);
 }
 
 LoadedTable LoadTableFromText(std::string text, const std::string& path,

@@ -60,11 +60,19 @@ using FileListingSink = std::function<void(std::string&& listing)>;
 // line r + 1 in an editor. Throws LoadError saying why, its text a sentence naming the file and
 // the reason ("Cannot load 'name': the file does not exist."), the one the status line shows;
 // `onFailedListing`, when set, is then called first if the lines had been cut. `progress`, when
-// set, is told how far the cleaning has come.
+// set, is told how far the load has come: the reading, piece by piece (ReadFileToString), up to
+// kReadShareOfLoad, then the cleaning up to 1.
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing = {},
-                      const ProgressSink& progress = {});
+                      const ProgressSink& progress = {},
+                      std::size_t readPieceBytes = kReadPieceBytes);
+
+// The part of a load's progress given to reading the file; cleaning it takes the rest. Both take
+// about as long (5,000,000 rows of 16 numbers, read from the system's cache), so the bar moves
+// evenly.
+inline constexpr double kReadShareOfLoad = 0.5;
 
 // The same for the bytes of a file already in memory; `path` only names the file in messages.
+// `progress` goes from 0 to 1 over the cleaning alone.
 LoadedTable LoadTableFromText(std::string text, const std::string& path,
                               const FileListingSink& onFailedListing = {},
                               const ProgressSink& progress = {});

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <new>
 
 namespace arb {
@@ -39,29 +40,42 @@ void FailFromSystem(const std::string& path, const char* step, bool missing,
 
 } // namespace platform
 
-std::string ReadFileToString(const std::string& fileName) {
+std::string ReadFileToString(const std::string& fileName, const ProgressSink& progress,
+                             std::size_t pieceBytes) {
     // Checking before opening keeps a FIFO or a device from being opened at all.
     CheckReadable(fileName, platform::ExaminePath(fileName));
     platform::InputFile file(fileName);
     const platform::FileFacts facts = file.facts();
     CheckReadable(fileName, facts);
 
+    const auto size = static_cast<std::size_t>(facts.size);
     std::string bytes;
     try {
-        const auto size = static_cast<std::size_t>(facts.size);
-        bytes.resize(size);
+        bytes.reserve(size);
     } catch (const std::length_error&) {
         throw std::bad_alloc();
     }
-    // Up to the size found at opening, or to the end of the file if it shrank meanwhile.
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
-        if (n == 0)
-            break;
-        got += n;
+    if (progress && size > 0)
+        progress(0.0);
+    // Up to the size found at opening, or to the end of the file if it shrank meanwhile. Each
+    // piece is added within the reserved capacity, so the string never moves and the bytes are
+    // read into their final place.
+    pieceBytes = std::max<std::size_t>(pieceBytes, 1);
+    for (bool atEnd = false; !atEnd && bytes.size() < size;) {
+        std::size_t got = bytes.size();
+        bytes.resize(got + std::min(pieceBytes, size - got));
+        while (got < bytes.size()) {
+            const std::size_t n = file.read(bytes.data() + got, bytes.size() - got);
+            if (n == 0) {
+                atEnd = true;
+                break;
+            }
+            got += n;
+        }
+        bytes.resize(got);
+        if (progress)
+            progress(static_cast<double>(got) / static_cast<double>(size));
     }
-    bytes.resize(got);
     return bytes;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "progress.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -34,9 +37,16 @@ class FileReadError : public std::runtime_error {
     std::string reason_;
 };
 
+// Bytes read between two progress reports: a few hundredths of a second even from a slow disk,
+// and so many that the extra system calls cost nothing.
+inline constexpr std::size_t kReadPieceBytes = std::size_t{16} << 20;
+
 // Every byte of the file, unchanged. Throws FileReadError. Folders, devices and pipes are refused
 // before they are opened; a file that changes size meanwhile gives what one pass of reading up to
-// its size at opening time found.
-std::string ReadFileToString(const std::string& fileName);
+// its size at opening time found. The file is read in pieces of `pieceBytes` straight into the
+// string returned; `progress`, when set, is told after each piece what part of that size has
+// been read.
+std::string ReadFileToString(const std::string& fileName, const ProgressSink& progress = {},
+                             std::size_t pieceBytes = kReadPieceBytes);
 
 } // namespace arb

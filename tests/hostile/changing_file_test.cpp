@@ -46,7 +46,9 @@ TEST(ChangingFile, LoadsWhatWasThereOrFailsAsEmpty) {
     std::vector<std::string_view> fields;
     for (int attempt = 0; attempt < 300; ++attempt) {
         try {
-            const LoadedTable table = LoadTable(path);
+            // Every other load reads in small pieces, so the file changes between them too.
+            const std::size_t piece = attempt % 2 == 0 ? kReadPieceBytes : 1000;
+            const LoadedTable table = LoadTable(path, {}, {}, piece);
             ++loaded;
             const std::size_t rows = table.rows.size();
             ASSERT_GE(rows, 1u);

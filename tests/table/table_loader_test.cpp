@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -199,6 +200,43 @@ TEST_F(TableLoader, StoreKeepsNothingOfTheZeroPadding) {
     const LoadedTable table = load("1\t2\n"s + std::string(std::size_t{16} << 20, '\0'));
     EXPECT_EQ(test::StoredRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
     EXPECT_LE(table.rows.memoryBytes(), 4096u);
+}
+
+// A file of many pieces: the bar moves while the file is read, piece by piece, up to the read's
+// share, then while it is cleaned, up to 1, never going back; no piece is lost or read twice.
+TEST_F(TableLoader, ReportsProgressWhileReadingThenWhileCleaning) {
+    std::string bytes = "time\tvolts\n";
+    for (int r = 0; r < 3 * static_cast<int>(kRowsPerProgressReport); ++r)
+        bytes += std::to_string(r) + "\t" + std::to_string(r % 21 * 0.5 - 5) + "\n";
+    const std::string path = dir_.write("pieces.tsv", bytes);
+    constexpr std::size_t kPiece = 64 << 10;
+    const std::size_t pieces = (bytes.size() + kPiece - 1) / kPiece;
+    ASSERT_GE(pieces, 8u);
+
+    std::vector<double> reports;
+    const LoadedTable table = LoadTable(
+        path, {}, [&](double done) { reports.push_back(done); }, kPiece);
+
+    // The read: once before the first piece, then after each piece, by the bytes read so far.
+    ASSERT_GT(reports.size(), pieces + 1);
+    for (std::size_t k = 0; k <= pieces; ++k) {
+        const double read = static_cast<double>(std::min(k * kPiece, bytes.size()));
+        EXPECT_DOUBLE_EQ(reports[k], read / static_cast<double>(bytes.size()) * kReadShareOfLoad)
+            << "report " << k;
+    }
+    // The cleaning: from where the read ended, every 16384 rows, to 1.
+    const std::vector<double> cleaning(reports.begin() + static_cast<std::ptrdiff_t>(pieces) + 1,
+                                       reports.end());
+    EXPECT_GE(cleaning.size(), 4u);
+    EXPECT_DOUBLE_EQ(cleaning.front(), kReadShareOfLoad);
+    EXPECT_GT(cleaning[1], kReadShareOfLoad);
+    EXPECT_EQ(reports.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+
+    const test::ReferenceTable expected = test::ReferenceLoad(bytes);
+    EXPECT_EQ(table.rows.size(), 3 * kRowsPerProgressReport + 1);
+    EXPECT_EQ(test::StoredRows(table.rows), expected.rows);
+    EXPECT_EQ(table.columnCount, expected.columnCount);
 }
 
 TEST(LoadSummary, NamesTheFileWithRowsAndFirstRowFields) {

@@ -19,6 +19,10 @@ TEST(ReadFileToString, GivesEveryByteUnchanged) {
     const std::string bytes = "\xEF\xBB\xBFh\0\r\n\xFF,\t"s;
     EXPECT_EQ(ReadFileToString(dir.write("bytes.tsv", bytes)), bytes);
     EXPECT_EQ(ReadFileToString(dir.write("empty.tsv", "")), "");
+    // Piece by piece: pieces that divide the file, that do not, and one larger than the file.
+    const std::string path = dir.write("pieces.tsv", bytes);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, bytes.size(), bytes.size() + 1})
+        EXPECT_EQ(ReadFileToString(path, {}, piece), bytes) << piece;
 }
 
 // Reads on Windows are binary (no CR dropped, no stop at byte 26), take UTF-8 names beyond ASCII
