@@ -8,6 +8,7 @@
 #include "app/log_categories.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
+#include "app/quiet_holder.h"
 #include "app/table_preview_plot.h"
 #include "app/window_placement.h"
 #include "arb_version.h"
@@ -119,7 +120,7 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     // The status may be long (a path): it never widens the window, its tooltip has it whole.
     auto* recording = new QHBoxLayout;
     recording->addWidget(RecordButton);
-    recording->addWidget(RecordStatusLabel, 1);
+    recording->addWidget(new QuietHolder(RecordStatusLabel), 1);
     bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom_->setSpacing(12);
     bottom_->addWidget(Legend, 0, Qt::AlignLeft);

@@ -276,6 +276,30 @@ class BoardMonitorTest : public QObject {
         QVERIFY(f.monitor->PlotNoteLabel->text().isEmpty());
     }
 
+    // The status counts the scans several times a second while recording; a change of its text
+    // must not lay the whole window out again, which took milliseconds between two blocks.
+    void recordingStatusDoesNotLayTheWindowOutAgain() {
+        MonitorFixture f;
+        QTest::qWait(20); // laid out once, as shown
+        class LayoutCounter final : public QObject {
+          public:
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::LayoutRequest)
+                    ++layouts;
+                return false;
+            }
+            int layouts = 0;
+        } counter;
+        f.monitor->installEventFilter(&counter);
+        for (int scans : {40, 4000, 400000}) {
+            f.monitor->RecordStatusLabel->setStatus(
+                QStringLiteral("Recording: %1 scans to ").arg(scans), QStringLiteral("/tmp/a.csv"));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(f.monitor->RecordStatusLabel->text().contains(QStringLiteral("400000 scans")));
+        QCOMPARE(counter.layouts, 0);
+    }
+
     // Only what the board receives between the two presses is recorded, one line a scan.
     void recordsWhatTheBoardReceivesWhileRecording() {
         MonitorFixture f;
