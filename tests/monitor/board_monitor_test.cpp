@@ -112,15 +112,19 @@ struct VendorFixture {
                          std::make_unique<CapturedMessages>()};
 };
 
-// Counts the paints a widget receives.
-class PaintCounter final : public QObject {
+// Counts the events of one type that reach the objects it filters.
+class EventCounter final : public QObject {
   public:
+    explicit EventCounter(QEvent::Type type) : type_(type) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == type_)
+            ++count;
         return false;
     }
-    int paints = 0;
+    int count = 0;
+
+  private:
+    QEvent::Type type_;
 };
 
 // Two channels, `scans` scans: channel 1 counts up in steps of 100, channel 2 down by one.
@@ -281,23 +285,15 @@ class BoardMonitorTest : public QObject {
     void recordingStatusDoesNotLayTheWindowOutAgain() {
         MonitorFixture f;
         QTest::qWait(20); // laid out once, as shown
-        class LayoutCounter final : public QObject {
-          public:
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::LayoutRequest)
-                    ++layouts;
-                return false;
-            }
-            int layouts = 0;
-        } counter;
-        f.monitor->installEventFilter(&counter);
+        EventCounter layouts(QEvent::LayoutRequest);
+        f.monitor->installEventFilter(&layouts);
         for (int scans : {40, 4000, 400000}) {
             f.monitor->RecordStatusLabel->setStatus(
                 QStringLiteral("Recording: %1 scans to ").arg(scans), QStringLiteral("/tmp/a.csv"));
             QCoreApplication::processEvents();
         }
         QVERIFY(f.monitor->RecordStatusLabel->text().contains(QStringLiteral("400000 scans")));
-        QCOMPARE(counter.layouts, 0);
+        QCOMPARE(layouts.count, 0);
     }
 
     // Only what the board receives between the two presses is recorded, one line a scan.
@@ -553,7 +549,7 @@ class BoardMonitorTest : public QObject {
     // timer, a few times a second, whatever the block rate.
     void neverRepaintsOncePerBlock() {
         MonitorFixture f;
-        PaintCounter paints;
+        EventCounter paints(QEvent::Paint);
         f.monitor->Plot->installEventFilter(&paints);
         std::string text;
         for (int r = 0; r < 400; ++r)
@@ -574,10 +570,10 @@ class BoardMonitorTest : public QObject {
         RunPlayback(f.dac, sampleHz, {rows, 8192, 3, 2, ranges, '.'}, host);
         const double refreshes = static_cast<double>(elapsed.elapsed()) / kMonitorRefreshMs;
         QCOMPARE(f.board.figures().blocksReceived, std::uint64_t{kBlocks});
-        QVERIFY2(paints.paints >= 1, "the plot follows the run");
-        QVERIFY2(paints.paints <= refreshes + 2,
+        QVERIFY2(paints.count >= 1, "the plot follows the run");
+        QVERIFY2(paints.count <= refreshes + 2,
                  qPrintable(QStringLiteral("%1 paints in %2 timer periods for %3 blocks")
-                                .arg(paints.paints)
+                                .arg(paints.count)
                                 .arg(refreshes)
                                 .arg(kBlocks)));
     }
@@ -597,10 +593,10 @@ class BoardMonitorTest : public QObject {
         f.monitor->refresh(); // shows the rest state once, then stops
         QVERIFY(!f.monitor->refreshing());
         QCoreApplication::processEvents();
-        PaintCounter paints;
+        EventCounter paints(QEvent::Paint);
         f.monitor->Plot->installEventFilter(&paints);
         QTest::qWait(3 * kMonitorRefreshMs);
-        QCOMPARE(paints.paints, 0);
+        QCOMPARE(paints.count, 0);
         f.monitor->hide();
         QCOMPARE(f.send(table, 0, 2), 0u); // hidden: the block is kept, nothing repaints
         QCoreApplication::processEvents();
