@@ -47,29 +47,43 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The board's five calls, with the time between two blocks noted: what the window spends
-// serving events (and copying the next block) before it hands over the next one.
-struct GapTimer {
-    explicit GapTimer(const DacFunctions& timed) : board(timed) {}
+// The board's five calls, with the times each block was handed over and came back noted. Around
+// the observed board, the time between two blocks is what the window spends serving events (and
+// copying the next block); around the simulated board beneath it, the time after a return that
+// the observer spent (the monitor's model and the recording).
+template <int Slot> struct CallTimer {
+    explicit CallTimer(const DacFunctions& timed) : board(timed) {}
     DacFunctions board;
-    Clock::time_point lastReturn{};
-    bool streaming = false;
-    std::vector<double> gapsMs;
+    std::vector<Clock::time_point> entered, returned;
+    std::vector<std::size_t> latesBefore; // how many of the clock's waits came before each call
+    std::vector<bool> ranDry;             // whether the board counted an underrun at this call
+    std::function<std::size_t()> waitsSoFar = [] { return std::size_t{0}; };
+    std::function<std::uint64_t()> underrunsSoFar = [] { return std::uint64_t{0}; };
 
-    static GapTimer* current;
+    // The time between the return of call i - 1 and the start of call i.
+    double gapMs(std::size_t i) const {
+        return std::chrono::duration<double, std::milli>(entered[i] - returned[i - 1]).count();
+    }
+    std::vector<double> gapsMs() const {
+        std::vector<double> gaps;
+        for (std::size_t i = 1; i < entered.size(); ++i)
+            gaps.push_back(gapMs(i));
+        return gaps;
+    }
+
+    static CallTimer* current;
     static std::uint32_t OutputProcess(std::uint32_t device, double* rate, std::uint32_t count,
                                        const std::uint16_t* samples) {
-        GapTimer& t = *current;
-        const Clock::time_point entered = Clock::now();
-        if (t.streaming)
-            t.gapsMs.push_back(
-                std::chrono::duration<double, std::milli>(entered - t.lastReturn).count());
+        CallTimer& t = *current;
+        const std::uint64_t underruns = t.underrunsSoFar();
+        t.latesBefore.push_back(t.waitsSoFar());
+        t.entered.push_back(Clock::now());
         const std::uint32_t result = t.board.outputProcess(device, rate, count, samples);
-        t.lastReturn = Clock::now();
-        t.streaming = true;
+        t.returned.push_back(Clock::now());
+        t.ranDry.push_back(t.underrunsSoFar() > underruns);
         return result;
     }
-    // The table to hand the window, which keeps a reference to it.
+    // The table to hand on, which the window keeps a reference to.
     const DacFunctions& functions() {
         current = this;
         timed = board;
@@ -78,7 +92,24 @@ struct GapTimer {
     }
     DacFunctions timed;
 };
-GapTimer* GapTimer::current = nullptr;
+template <int Slot> CallTimer<Slot>* CallTimer<Slot>::current = nullptr;
+using GapTimer = CallTimer<0>;
+using BoardTimer = CallTimer<1>;
+
+// Real time, noting how late each of the board's waits returns: the time the playing thread was
+// ready to run again but did not, which the gaps above cannot see.
+class WakeTimingClock final : public BoardClock {
+  public:
+    time_point now() override { return steady_.now(); }
+    void sleepUntil(time_point t) override {
+        steady_.sleepUntil(t);
+        lateMs.push_back(std::chrono::duration<double, std::milli>(steady_.now() - t).count());
+    }
+    std::vector<double> lateMs;
+
+  private:
+    SteadyBoardClock steady_;
+};
 
 double CpuSeconds() {
     rusage usage{};
@@ -186,6 +217,32 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
+// For each underrun (the first few), the blocks before it: where the time went between the
+// moment the buffer was last full and the block that found it empty. "window" is the time
+// between two blocks outside the board, "observer" what the monitor and the recording took after
+// the board returned, "late" how much later than asked the board's waits returned.
+void PrintUnderruns(const GapTimer& window, const BoardTimer& board, const WakeTimingClock& clock) {
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    int shown = 0;
+    for (std::size_t k = 1; k < board.ranDry.size() && shown < 3; ++k) {
+        if (!board.ranDry[k])
+            continue;
+        ++shown;
+        std::printf("      underrun at block %zu; the blocks before it:\n", k);
+        for (std::size_t i = k >= 6 ? k - 5 : 1; i <= k; ++i) {
+            double late = 0;
+            for (std::size_t w = board.latesBefore[i - 1]; w < board.latesBefore[i]; ++w)
+                late += clock.lateMs[w];
+            std::printf("        block %zu: in the board %6.2f ms (its waits late %6.2f ms), "
+                        "observer %5.2f ms, then window %6.2f ms\n",
+                        i - 1, ms(board.returned[i - 1] - board.entered[i - 1]), late,
+                        ms(window.returned[i - 1] - board.returned[i - 1]), window.gapMs(i));
+        }
+    }
+}
+
 void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, double waitSeconds,
              bool printEvents) {
     const bool withMonitor = pass != Pass::Plain;
@@ -193,8 +250,12 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
         QString::fromStdString(file.path) + QStringLiteral(".window_stream_bench.csv");
     WaitForQuiet(maxLoad, waitSeconds);
     const double loadBefore = LoadAverage();
-    SimulatedBoard board;
-    ObservedBoard observed(board.functions(), SimulatedBoard::sharedSteadyClock());
+    WakeTimingClock clock;
+    SimulatedBoard board(clock);
+    BoardTimer boardTimer(board.functions());
+    boardTimer.underrunsSoFar = [&board] { return board.figures().underruns; };
+    boardTimer.waitsSoFar = [&clock] { return clock.lateMs.size(); };
+    ObservedBoard observed(boardTimer.functions(), clock);
     GapTimer timer(observed.functions());
     CountingBoxes boxes;
     TMainForm form(timer.functions(), boxes);
@@ -203,9 +264,9 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     BoardMonitor* monitor = nullptr;
     PaintCounter plotPaints;
     if (withMonitor) {
-        monitor = new BoardMonitor(observed, &board, SimulatedBoard::sharedSteadyClock(),
-                                   std::make_unique<FixedRecordFile>(recordPath),
-                                   std::make_unique<BoxMonitorMessages>(), &form);
+        monitor =
+            new BoardMonitor(observed, &board, clock, std::make_unique<FixedRecordFile>(recordPath),
+                             std::make_unique<BoxMonitorMessages>(), &form);
         monitor->show();
         monitor->Plot->installEventFilter(&plotPaints);
         if (pass == Pass::Recording)
@@ -226,22 +287,34 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     auto& app = static_cast<TimingApplication&>(*qApp);
     app.kinds.clear();
     app.timing = true;
-    const double start = Now();
+    const double start = Now(), stolenBefore = StolenSeconds();
     form.cbForever->setChecked(true); // plays until unticked
-    const double elapsed = Now() - start;
+    const double elapsed = Now() - start, stolen = StolenSeconds() - stolenBefore;
 
     app.timing = false;
     const SimulatedBoardFigures f = board.figures();
+    const std::vector<double> gaps = timer.gapsMs();
     const std::size_t longGaps = static_cast<std::size_t>(
-        std::count_if(timer.gapsMs.begin(), timer.gapsMs.end(), [](double g) { return g > 5; }));
+        std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 5; }));
     std::printf("  %-22s %6.1f s, %7zu blocks at %.0f Hz: gaps over 5 ms %zu, p99 %.2f ms, "
                 "longest %.2f ms; underruns %llu (%.1f a minute); load average %.2f -> %.2f\n",
-                NameOf(pass), elapsed, timer.gapsMs.size() + 1, f.rateHz, longGaps,
-                Percentile(timer.gapsMs, 0.99), Percentile(timer.gapsMs, 1.0),
+                NameOf(pass), elapsed, timer.entered.size(), f.rateHz, longGaps,
+                Percentile(gaps, 0.99), Percentile(gaps, 1.0),
                 static_cast<unsigned long long>(f.underruns),
                 static_cast<double>(f.underruns) * 60 / elapsed, loadBefore, LoadAverage());
-    PrintVerdict(std::string("longest gap / 5 ms, ") + NameOf(pass),
-                 Percentile(timer.gapsMs, 1.0) / 5.0, 1.0);
+    PrintVerdict(std::string("longest gap / 5 ms, ") + NameOf(pass), Percentile(gaps, 1.0) / 5.0,
+                 1.0);
+    // A wait that returns later than the buffer lasts lets the board run dry however quickly the
+    // window comes back: the buffer holds 256 scans, 31.25 ms at 8192 Hz.
+    const auto lateOver = [&](double ms) {
+        return std::count_if(clock.lateMs.begin(), clock.lateMs.end(),
+                             [ms](double late) { return late > ms; });
+    };
+    std::printf("  %-22s the board's waits returned late: p99 %.2f ms, longest %.2f ms, "
+                "over 5 ms %td, over 31 ms %td; stolen by the hypervisor %.2f s of CPU\n",
+                NameOf(pass), Percentile(clock.lateMs, 0.99), Percentile(clock.lateMs, 1.0),
+                lateOver(5), lateOver(31.25), stolen);
+    PrintUnderruns(timer, boardTimer, clock);
     if (withMonitor)
         std::printf("  %-22s the plot moved: %d repaints (%.1f a second)\n", NameOf(pass),
                     plotPaints.paints, plotPaints.paints / elapsed);

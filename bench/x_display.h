@@ -2,7 +2,8 @@
 #pragma once
 
 // For the benchmarks that run the window on the xcb platform: an X display (Xvfb unless one is
-// given), processes started and stopped by their id, shell commands, the machine's load.
+// given), processes started and stopped by their id, shell commands, the machine's load and stolen
+// time.
 
 #include <chrono>
 #include <csignal>
@@ -98,6 +99,18 @@ inline double LoadAverage() {
     double one = 0;
     std::ifstream("/proc/loadavg") >> one;
     return one;
+}
+
+// CPU time the hypervisor gave to others while this machine's CPUs wanted to run, summed over
+// all of them, in seconds since boot: time in which no thread here could run at all.
+inline double StolenSeconds() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    double fields[8] = {}; // user nice system idle iowait irq softirq steal
+    stat >> cpu;
+    for (double& f : fields)
+        stat >> f;
+    return fields[7] / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace arb::bench
