@@ -16,6 +16,12 @@ namespace arb {
 
 namespace {
 
+// The output a stream hands over back to back before the window first serves its events. A
+// stream starts with the board's buffer empty: with only a block or two in it, a few
+// milliseconds of repainting between blocks let it run dry. A board that buffers less than this
+// makes each call wait instead, so the window is held for about this long whatever the board.
+constexpr double kLeadBeforeServingEventsSeconds = 0.05;
+
 // Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
 // unticked; returns the result of the last DACOutputProcess call.
 std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
@@ -23,6 +29,8 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
     const std::size_t scans = samples.size() / channels;
     std::uint32_t result = 0;
     ScanBlock block = FirstBlock(scans);
+    const double leadScans = kLeadBeforeServingEventsSeconds * sampleHz; // at the run's own rate
+    double scansHandedOver = 0;
     do {
         result =
             SendBlock(board, sampleHz,
@@ -31,8 +39,10 @@ std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
             host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
             host.UntickRepeat();
         }
+        scansHandedOver += static_cast<double>(block.count);
         block = NextBlock(block, scans);
-        host.ServePendingEvents();
+        if (!(scansHandedOver < leadScans))
+            host.ServePendingEvents();
     } while (host.RepeatTicked());
     return result;
 }

@@ -149,10 +149,12 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
         rateLabelsSeen << fx.form->lblHz->text();
         sliderSeen << fx.form->tbHz->value();
         *rate = written;
-        if (n == 2) { // the user pages the slider up: the next block goes at the slider's rate
+        // The user pages the slider up; events are first served after the third block (50 ms of
+        // output), and the next block goes at the slider's rate.
+        if (n == 3) {
             PostKey(fx.form->tbHz, Qt::Key_PageUp);
         }
-        if (n == 4) {
+        if (n == 5) {
             PostKey(fx.form->cbForever, Qt::Key_Space);
         }
     });
@@ -162,14 +164,16 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QVERIFY(!std::fetestexcept(FE_DIVBYZERO));
 
     const auto calls = fx.board.callsOf(BoardOp::OutputProcess);
-    QCOMPARE(calls.size(), std::size_t{4});
+    QCOMPARE(calls.size(), std::size_t{5});
     QCOMPARE(calls[0]->rateSeen, 1000.0);
-    QCOMPARE(calls[2]->rateSeen, 1512.0); // the slider's change replaced the library's value
-    QVERIFY(std::isnan(written) ? std::isnan(calls[1]->rateSeen) : calls[1]->rateSeen == written);
+    QCOMPARE(calls[3]->rateSeen, 1512.0); // the slider's change replaced the library's value
+    for (const std::size_t i : {1, 2})
+        QVERIFY(std::isnan(written) ? std::isnan(calls[i]->rateSeen)
+                                    : calls[i]->rateSeen == written);
     const QString playing = "Playing 0.04-sec file" + kEllipsis;
-    QCOMPARE(reportsSeen, QStringList({playing, playing, playing, playing}));
-    QCOMPARE(rateLabelsSeen, QStringList({"1000 Hz", "1000 Hz", "1512 Hz", "1512 Hz"}));
-    QCOMPARE(sliderSeen, QList<int>({1000, 1000, 1512, 1512}));
+    QCOMPARE(reportsSeen, QStringList({playing, playing, playing, playing, playing}));
+    QCOMPARE(rateLabelsSeen, QStringList({"1000 Hz", "1000 Hz", "1000 Hz", "1512 Hz", "1512 Hz"}));
+    QCOMPARE(sliderSeen, QList<int>({1000, 1000, 1000, 1512, 1512}));
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
     QCOMPARE(fx.form->lblHz->text(), QStringLiteral("1512 Hz"));
     QCOMPARE(fx.form->tbHz->value(), 1512);
@@ -201,10 +205,10 @@ void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt() {
     fx.load("wave.tsv");
     bool visibleAfterClose = false;
     OnBlock(fx, [&](std::size_t n, double*) {
-        if (n == 1) {
+        if (n == 3) { // events are first served after the third block (50 ms of output)
             PostKey(fx.form->tbHz, Qt::Key_PageUp);
         }
-        if (n == 2) {
+        if (n == 4) {
             if (byClosing) {
                 QMetaObject::invokeMethod(
                     fx.form.get(),
@@ -217,7 +221,7 @@ void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt() {
                 PostKey(fx.form->cbForever, Qt::Key_Space);
             }
         }
-        if (n == 4) { // neither ended the run: stop the test
+        if (n == 6) { // neither ended the run: stop the test
             fx.form->cbForever->setChecked(false);
         }
     });
@@ -225,8 +229,8 @@ void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt() {
     QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);
 
     const auto calls = fx.board.callsOf(BoardOp::OutputProcess);
-    QCOMPARE(calls.size(), std::size_t{2});
-    QCOMPARE(calls[1]->rateSeen, 1512.0);
+    QCOMPARE(calls.size(), std::size_t{4});
+    QCOMPARE(calls[3]->rateSeen, 1512.0);
     QCOMPARE(fx.form->lblHz->text(), QStringLiteral("1512 Hz"));
     QVERIFY(!fx.form->cbForever->isChecked());
     QCOMPARE(fx.form->PlaybackDepth(), 0);

@@ -230,20 +230,21 @@ void PlayTest::aRateChosenBetweenBlocksReachesTheNextBlock() {
         if (n == 1) {
             *call.rate = 1500; // the board may write the rate back into the window's field
         }
-        if (n == 2) {
+        if (n == 3) { // events are first served after the third block (50 ms of output)
             Later(fx.form.get(), [&] { fx.form->HzGroup->button(4)->click(); });
         }
-        if (n == 4) {
+        if (n == 5) {
             Later(fx.form.get(), [&] { fx.form->cbForever->click(); });
         }
     });
     fx.form->cbForever->click();
 
     const auto calls = fx.board.callsOf(BoardOp::OutputProcess);
-    QCOMPARE(calls.size(), std::size_t{4});
+    QCOMPARE(calls.size(), std::size_t{5});
     QCOMPARE(calls[0]->rateSeen, 1000.0);
     QCOMPARE(calls[1]->rateSeen, 1500.0);
-    QCOMPARE(calls[2]->rateSeen, 2000.0);
+    QCOMPARE(calls[2]->rateSeen, 1500.0);
+    QCOMPARE(calls[3]->rateSeen, 2000.0);
     QCOMPARE(fx.form->tbHz->value(), 2000);
     QCOMPARE(fx.form->lblHz->text(), QStringLiteral("2000 Hz"));
 }
@@ -254,10 +255,10 @@ void PlayTest::nestedRunsEndTogether() {
     int deepest = 0;
     OnBlock(fx, [&](std::size_t n) {
         deepest = std::max(deepest, fx.form->PlaybackDepth());
-        if (n == 2) {
+        if (n == 3) { // events are first served after a run's third block
             Later(fx.form.get(), [&] { fx.form->PlayButton->click(); }); // a second run inside
         }
-        if (n == 5) {
+        if (n == 6) {
             Later(fx.form.get(), [&] { fx.form->cbForever->click(); });
         }
     });
@@ -265,8 +266,8 @@ void PlayTest::nestedRunsEndTogether() {
 
     QCOMPARE(deepest, 2);
     QCOMPARE(fx.board.count(BoardOp::ReloadDeviceLinks), std::size_t{2});
-    // Outer run: blocks 0, 1; inner run from block 0: 0, 1, 2; then neither sends again.
-    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{5});
+    // Outer run: blocks 0, 1, 2; inner run from block 0: 0, 1, 2; then neither sends again.
+    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{6});
     QCOMPARE(fx.board.calls().back().op, BoardOp::OutputProcess);
     QCOMPARE(fx.form->PlaybackDepth(), 0);
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
@@ -307,20 +308,20 @@ void PlayTest::closingDuringARunEndsItAndThenTheWindow() {
     fx.load("wave.tsv");
     bool openAfterClose = false;
     OnBlock(fx, [&](std::size_t n) {
-        if (n == 2) {
+        if (n == 3) { // events are first served after the third block
             Later(fx.form.get(), [&] {
                 fx.form->close();
                 openAfterClose = fx.form->isVisible();
             });
         }
-        if (n == 6) { // a close that did not end the repetition: stop the test
+        if (n == 7) { // a close that did not end the repetition: stop the test
             fx.form->cbForever->setChecked(false);
         }
     });
     fx.form->cbForever->click();
 
     QVERIFY(openAfterClose); // the close waited for the run
-    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{2});
+    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{3});
     QVERIFY(!fx.form->cbForever->isChecked());
     QCOMPARE(fx.form->PlayReportLabel->text(), QString()); // the run finished its own steps
     QVERIFY(!fx.form->isVisible());
@@ -331,13 +332,13 @@ void PlayTest::aFailedLoadDuringARunLeavesRepeatUsable() {
     fx.load("wave.tsv");
     bool playEnabled = true, repeatEnabled = false, repeatTicked = false;
     OnBlock(fx, [&](std::size_t n) {
-        if (n == 2) {
+        if (n == 3) { // events are first served after the third block
             Later(fx.form.get(), [&] {
                 fx.form->MainFileEdit->setText("missing.tsv");
                 fx.form->LoadButton->click();
             });
         }
-        if (n == 3) {
+        if (n == 4) {
             playEnabled = fx.form->PlayButton->isEnabled();
             repeatEnabled = fx.form->cbForever->isEnabled();
             repeatTicked = fx.form->cbForever->isChecked();
@@ -354,7 +355,7 @@ void PlayTest::aFailedLoadDuringARunLeavesRepeatUsable() {
     QVERIFY(!playEnabled);
     QVERIFY(repeatTicked);
     QVERIFY(repeatEnabled);
-    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{3});
+    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{4});
     QVERIFY(!fx.form->cbForever->isChecked());
     QVERIFY(!fx.form->cbForever->isEnabled()); // no table: nothing to repeat
     QVERIFY(!fx.form->PlayButton->isEnabled());

@@ -561,7 +561,7 @@ class BoardMonitorTest : public QObject {
         constexpr std::size_t kBlocks = 300;
         host.onServePendingEvents = [&] {
             QTest::qWait(1); // the window's events, as the main window serves them per block
-            if (host.eventsServed >= kBlocks)
+            if (f.board.figures().blocksReceived >= kBlocks)
                 host.repeat = false;
         };
         QElapsedTimer elapsed;

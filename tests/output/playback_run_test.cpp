@@ -89,8 +89,7 @@ TEST_F(PlaybackRun, PlainPlaySendsOneBlockInOrder) {
         "ShowPlayReport(Parsing file\u2026)",
         "ShowPlayReport(Playing 0.1-sec file\u2026)",
         "DACOutputProcess(0, 1000, 40)",
-        "ServePendingEvents",
-        "ShowPlayReport()",
+        "ShowPlayReport()", // one block is too little output to serve events after it
     };
     EXPECT_EQ(journal, expected);
     const auto blocks = Blocks();
@@ -136,6 +135,7 @@ struct BlockOrderCase {
     std::size_t blocksSent;
     std::vector<std::size_t> firstScans; // of each block sent
     std::vector<std::size_t> scanCounts;
+    std::size_t eventsServed; // after each block once 50 ms (50 scans) have gone out
 };
 
 class PlaybackBlockOrder : public PlaybackRun,
@@ -157,16 +157,17 @@ TEST_P(PlaybackBlockOrder, RepeatsEveryRow) {
         EXPECT_EQ(blocks[i]->samples, CountingCodes(c.firstScans[i], c.scanCounts[i]))
             << "call " << i;
     }
-    EXPECT_EQ(host.eventsServed, c.blocksSent);
+    EXPECT_EQ(host.eventsServed, c.eventsServed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PlaybackBlockOrder,
-    ::testing::Values(BlockOrderCase{50, 5, {0, 20, 40, 0, 20}, {20, 20, 10, 20, 20}},
-                      BlockOrderCase{40, 4, {0, 20, 0, 20}, {20, 20, 20, 20}},
-                      BlockOrderCase{20, 3, {0, 0, 0}, {20, 20, 20}},
-                      BlockOrderCase{41, 4, {0, 20, 40, 0}, {20, 20, 1, 20}},
-                      BlockOrderCase{7, 3, {0, 0, 0}, {7, 7, 7}}));
+    ::testing::Values(BlockOrderCase{50, 5, {0, 20, 40, 0, 20}, {20, 20, 10, 20, 20}, 3},
+                      BlockOrderCase{40, 4, {0, 20, 0, 20}, {20, 20, 20, 20}, 2},
+                      BlockOrderCase{20, 3, {0, 0, 0}, {20, 20, 20}, 1},
+                      BlockOrderCase{41, 4, {0, 20, 40, 0}, {20, 20, 1, 20}, 1},
+                      BlockOrderCase{
+                          7, 9, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 7, 7, 7, 7, 7, 7, 7, 7}, 2}));
 
 // A plain Play sends the first block only, also when rows are left over after it.
 TEST_F(PlaybackRun, PlainPlaySendsTheFirstBlockOnly) {
@@ -270,7 +271,7 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     Run(Settings(rows));
 
     EXPECT_EQ(BlockIndexes(), (std::vector<std::size_t>{0, 1, 2}));
-    EXPECT_EQ(host.eventsServed, 3u); // after every block, the failed one too
+    EXPECT_EQ(host.eventsServed, 1u); // after the third block, the failed one: 60 scans out
     EXPECT_FALSE(host.repeat);
     const std::vector<std::string> tail(journal.end() - 6, journal.end());
     const std::vector<std::string> expected = {
@@ -291,13 +292,13 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
 // Only the last block's result decides the final box.
 TEST_F(PlaybackRun, ErrorBeforeAReTickedRepeatIsNotBoxedWhenTheLastBlockSucceeds) {
     const RowStore rows = CountingRows(40);
-    board.setResultOnCall(BoardOp::OutputProcess, 1, 9);
+    board.setResultOnCall(BoardOp::OutputProcess, 3, 9); // the first block with events after it
     host.repeat = true;
     host.onServePendingEvents = [this] {
         if (host.eventsServed == 1)
             host.repeat = true; // the user ticks the box again
     };
-    UntickRepeatOnBlock(2);
+    UntickRepeatOnBlock(4);
     Run(Settings(rows));
     EXPECT_EQ(host.captions, std::vector<std::string>{"9 error on DACOutputProcess"});
     EXPECT_TRUE(host.warnings.empty());
@@ -346,7 +347,7 @@ TEST_F(PlaybackRun, EachBlockGoesOutAtTheRateOfThatMoment) {
             host.repeat = false;
     });
     host.onServePendingEvents = [&] {
-        if (host.eventsServed == written.size())
+        if (board.count(BoardOp::OutputProcess) == written.size())
             sampleHz = 2000;
     };
     Run(Settings(rows));
@@ -378,22 +379,21 @@ TEST_F(PlaybackRun, NestedRunEndsTheOuterRun) {
     const RowStore outerRows = CountingRows(60);
     const RowStore innerRows = CountingRows(40, 2);
     host.repeat = true;
-    host.onServePendingEvents = [&] {
-        if (host.eventsServed == 2) {
-            host.onServePendingEvents = nullptr;
-            UntickRepeatOnBlock(5); // the inner run's third block
-            Run(Settings(innerRows, 2));
-        }
+    host.onServePendingEvents = [&] { // first served after the outer run's third block
+        host.onServePendingEvents = nullptr;
+        UntickRepeatOnBlock(6); // the inner run's third block
+        Run(Settings(innerRows, 2));
     };
     Run(Settings(outerRows));
 
     const auto blocks = Blocks();
-    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_EQ(blocks.size(), 6u);
     EXPECT_EQ(blocks[0]->samples, CountingCodes(0, 20));
     EXPECT_EQ(blocks[1]->samples, CountingCodes(20, 20));
-    EXPECT_EQ(blocks[2]->samples, CountingCodes(0, 20, 2));
-    EXPECT_EQ(blocks[3]->samples, CountingCodes(20, 20, 2));
-    EXPECT_EQ(blocks[4]->samples, CountingCodes(0, 20, 2));
+    EXPECT_EQ(blocks[2]->samples, CountingCodes(40, 20));
+    EXPECT_EQ(blocks[3]->samples, CountingCodes(0, 20, 2));
+    EXPECT_EQ(blocks[4]->samples, CountingCodes(20, 20, 2));
+    EXPECT_EQ(blocks[5]->samples, CountingCodes(0, 20, 2));
     EXPECT_EQ(board.count(BoardOp::ReloadDeviceLinks), 2u);
     EXPECT_EQ(host.reports, (std::vector<std::string>{
                                 "Parsing file\u2026", "Playing 0.06-sec file\u2026",
@@ -496,7 +496,8 @@ TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
          1,
          {{"Error 2147483648 launching DAC output process.", "DACOutputProcess Error 2147483648"}},
          {"2147483648 error on DACOutputProcess"}},
-        {"only the set-up calls fail: the run streams on", 7, 0, 5, {}, {}},
+        // Three blocks before events are first served, then one after each of the five.
+        {"only the set-up calls fail: the run streams on", 7, 0, 7, {}, {}},
     };
     const RowStore rows = CountingRows(40);
     for (const Case& c : cases) {
