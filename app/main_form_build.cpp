@@ -12,6 +12,7 @@
 #include "app/dock_splitter.h"
 #include "app/file_pane.h"
 #include "app/rate_controls_design.h"
+#include "app/status_line_label.h"
 #include "app/text_pane.h"
 #include "table/board_range.h"
 
@@ -204,7 +205,7 @@ void TMainForm::BuildControls() {
     cbPadRaw = Make<QCheckBox>(MainPanel, "cbPadRaw", {96, 416, 97, 17}, 4,
                                QStringLiteral("Pad raw data"));
     cbPadRaw->setChecked(true);
-    PlayReportLabel = Make<QLabel>(MainPanel, "PlayReportLabel", {176, 419, 190, 17}, -1);
+    PlayReportLabel = Make<StatusLineLabel>(MainPanel, "PlayReportLabel", {176, 419, 190, 17}, -1);
     PlayReportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto* panelLayout = new ControlLayout(MainPanel);
     panelLayout->dock(Panel2, Dock::Top);

@@ -2,11 +2,13 @@
 // Loading from the window: select a file and Load, or double-click it; the summary, the file
 // pane, the channel settings and the play controls; loads that are skipped or fail.
 
+#include "app/status_line_label.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -145,6 +147,19 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     QVERIFY(fx.form->Rows() == nullptr);
     QCOMPARE(fx.form->FileLabel->text(), QString());
     QCOMPARE(fx.form->PlayReportLabel->text(), status);
+    // Each text is wider than the status line: it shows the start and the reason's end, and the
+    // whole text as its tooltip.
+    auto* statusLine = qobject_cast<arb::StatusLineLabel*>(fx.form->PlayReportLabel);
+    QVERIFY(statusLine != nullptr);
+    const QString shown = statusLine->shownText();
+    QVERIFY2(shown != status, qPrintable(shown));
+    QVERIFY(statusLine->fontMetrics().horizontalAdvance(shown) <=
+            statusLine->contentsRect().width());
+    QVERIFY2(shown.startsWith(QStringLiteral("Cannot lo")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(status.right(6)), qPrintable(shown));
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), statusLine->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(statusLine, &help);
+    QCOMPARE(statusLine->toolTip(), status);
     QCOMPARE(fx.form->FileDataMemo->toPlainText(), QString());
     QVERIFY(!fx.form->PlayButton->isEnabled());
     QVERIFY(!fx.form->cbForever->isEnabled());
@@ -154,6 +169,8 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     fx.form->MainFileEdit->setText(QStringLiteral("table.tsv"));
     fx.form->LoadButton->click();
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QApplication::sendEvent(statusLine, &help);
+    QCOMPARE(statusLine->toolTip(), QString()); // nothing left to show whole
     QCOMPARE(fx.form->FileDataMemo->toPlainText(), QStringLiteral("volts\tamps\n1\t2\n3\t4,5\n"));
 }
 
