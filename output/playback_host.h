@@ -12,7 +12,9 @@ class PlaybackHost {
   public:
     virtual ~PlaybackHost() = default;
 
-    virtual void ServePendingEvents() = 0; // once per block; other handlers may run here
+    // After each block once the stream has 50 ms of output handed over; other handlers may run
+    // here.
+    virtual void ServePendingEvents() = 0;
     virtual bool RepeatTicked() const = 0; // "Repeat While Checked"
     virtual void UntickRepeat() = 0;
     virtual void ShowPlayReport(const std::string& text) = 0; // status line, repainted at once
