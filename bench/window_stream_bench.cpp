@@ -2,8 +2,9 @@
 // Streaming at 8192 Hz x 16 channels through the real window on the xcb platform under Xvfb,
 // without the board monitor, with it shown, and with it shown and recording every scan to a file,
 // on the simulated board in real time: how long the window
-// spends between two blocks (serving its events), and how many underruns the board sees. Then
-// the CPU the window uses while nothing plays. The machine is shared, so each pass first waits
+// spends between two blocks (serving its events), how many underruns the board sees, how late
+// the board's waits return, and where the time went before each underrun. Then the CPU the window
+// uses while nothing plays. The machine is shared, so each pass first waits
 // (up to a limit) for the one-minute load average to fall below a threshold, and every figure is
 // printed with the load average before and after it.
 //
@@ -217,8 +218,8 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// For each underrun (the first few), the blocks before it: where the time went between the
-// moment the buffer was last full and the block that found it empty. "window" is the time
+// For each underrun (the first few), the five blocks before it: where the time went up to the
+// block that found the buffer empty. "window" is the time
 // between two blocks outside the board, "observer" what the monitor and the recording took after
 // the board returned, "late" how much later than asked the board's waits returned.
 void PrintUnderruns(const GapTimer& window, const BoardTimer& board, const WakeTimingClock& clock) {
