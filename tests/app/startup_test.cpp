@@ -132,7 +132,7 @@ void StartupTest::everyControlStartsAsDesigned() {
         {"LoadButton", "QPushButton", "&Load File", false, true, -1, {8, 411, 75, 25}},
         {"PlayButton", "QPushButton", "&Play", false, false, -1, {373, 411, 169, 25}},
         {"cbPadRaw", "QCheckBox", "Pad raw data", false, true, 1, {96, 416, 97, 17}},
-        {"PlayReportLabel", "QLabel", "", false, true, -1, {176, 419, 190, 17}},
+        {"PlayReportLabel", "arb::StatusLineLabel", "", false, true, -1, {176, 419, 190, 17}},
         {"Panel1", "QWidget", "", false, true, -1, {2, 15, 354, 18}},
         {"cbDisplayBuffer", "QCheckBox", "Show &Raw Data", false, true, 0, {0, 0, 217, 17}},
         {"cbDisplayFile", "QCheckBox", "Show &File Data", false, true, 1, {104, 16, 112, 17}},
