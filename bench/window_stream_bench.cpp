@@ -52,12 +52,29 @@ using Clock = std::chrono::steady_clock;
 // the observed board, the time between two blocks is what the window spends serving events (and
 // copying the next block); around the simulated board beneath it, the time after a return that
 // the observer spent (the monitor's model and the recording).
+// The calling thread's CPU time and its context switches so far: a long gap in which the thread
+// ran little was spent waiting, for the X server or a file (voluntary switches) or for a CPU
+// (involuntary ones: other work, or the hypervisor).
+struct ThreadUsage {
+    double cpuMs = 0;
+    long waits = 0, preemptions = 0;
+    static ThreadUsage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto ms = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+};
+
 template <int Slot> struct CallTimer {
     explicit CallTimer(const DacFunctions& timed) : board(timed) {}
     DacFunctions board;
     std::vector<Clock::time_point> entered, returned;
     std::vector<std::size_t> latesBefore; // how many of the clock's waits came before each call
     std::vector<bool> ranDry;             // whether the board counted an underrun at this call
+    std::vector<ThreadUsage> usageEntered, usageReturned;
     std::function<std::size_t()> waitsSoFar = [] { return std::size_t{0}; };
     std::function<std::uint64_t()> underrunsSoFar = [] { return std::uint64_t{0}; };
 
@@ -78,9 +95,11 @@ template <int Slot> struct CallTimer {
         CallTimer& t = *current;
         const std::uint64_t underruns = t.underrunsSoFar();
         t.latesBefore.push_back(t.waitsSoFar());
+        t.usageEntered.push_back(ThreadUsage::Now());
         t.entered.push_back(Clock::now());
         const std::uint32_t result = t.board.outputProcess(device, rate, count, samples);
         t.returned.push_back(Clock::now());
+        t.usageReturned.push_back(ThreadUsage::Now());
         t.ranDry.push_back(t.underrunsSoFar() > underruns);
         return result;
     }
@@ -244,6 +263,24 @@ void PrintUnderruns(const GapTimer& window, const BoardTimer& board, const WakeT
     }
 }
 
+// The gaps over 5 ms (the first few): how much of each the window's thread ran, and how often it
+// waited or was preempted.
+void PrintLongGaps(const GapTimer& window) {
+    int shown = 0;
+    for (std::size_t i = 1; i < window.entered.size() && shown < 8; ++i) {
+        if (window.gapMs(i) <= 5)
+            continue;
+        ++shown;
+        const ThreadUsage& from = window.usageReturned[i - 1];
+        const ThreadUsage& to = window.usageEntered[i];
+        std::printf(
+            "      gap of %.2f ms after block %zu: the thread ran %.2f ms, waited %ld times, "
+            "was preempted %ld times\n",
+            window.gapMs(i), i - 1, to.cpuMs - from.cpuMs, to.waits - from.waits,
+            to.preemptions - from.preemptions);
+    }
+}
+
 void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, double waitSeconds,
              bool printEvents) {
     const bool withMonitor = pass != Pass::Plain;
@@ -315,6 +352,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
                 "over 5 ms %td, over 31 ms %td; stolen by the hypervisor %.2f s of CPU\n",
                 NameOf(pass), Percentile(clock.lateMs, 0.99), Percentile(clock.lateMs, 1.0),
                 lateOver(5), lateOver(31.25), stolen);
+    PrintLongGaps(timer);
     PrintUnderruns(timer, boardTimer, clock);
     if (withMonitor)
         std::printf("  %-22s the plot moved: %d repaints (%.1f a second)\n", NameOf(pass),
