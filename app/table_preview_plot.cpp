@@ -64,7 +64,7 @@ void TablePreviewPlot::setTable(const TablePlaySettings& settings) {
     }
     setChannels(ranges);
     if (settings_.rows) {
-        overview_ = SketchTable(input(), 0, tableRows(), kOverviewColumns, kSketchRowsPerColumn);
+        overview_ = SketchTable(input(), 0, tableRows(), kSketchColumns, kSketchRowsPerColumn);
         if (overview_->complete) {
             emit completed();
         } else {

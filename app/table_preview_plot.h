@@ -24,10 +24,13 @@ class TablePreviewPlot : public TracePlot {
     Q_OBJECT
 
   public:
-    // Columns of the whole table kept at each load, enough to draw it at any width without
-    // converting it again; closer views convert only the rows they show.
-    static constexpr std::size_t kOverviewColumns = 4096;
-    // Rows converted at the start of each overview column for the sketch shown at once.
+    // Columns of the whole table kept once every row is converted: enough to draw it at any
+    // width, and zoomed in until a pixel shows fewer rows than one of these holds, without
+    // converting it again. Only closer views convert the rows they show, a few thousand at most:
+    // zooming and panning run on the window's thread, which also streams to the board.
+    static constexpr std::size_t kOverviewColumns = 65536;
+    // The sketch shown at once: its columns, and the rows converted at the start of each.
+    static constexpr std::size_t kSketchColumns = 4096;
     static constexpr std::size_t kSketchRowsPerColumn = 4;
 
     explicit TablePreviewPlot(QWidget* parent = nullptr);
@@ -70,7 +73,7 @@ class TablePreviewPlot : public TracePlot {
     void stopConverting();
 
     TablePlaySettings settings_;
-    std::optional<TablePreview> overview_; // the whole table at kOverviewColumns
+    std::optional<TablePreview> overview_; // the sketch, then the whole table at kOverviewColumns
     std::size_t first_ = 0;
     std::size_t count_ = 0;
     mutable std::vector<DecimatedColumn> shown_; // the columns of the latest paint

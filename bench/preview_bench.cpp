@@ -2,9 +2,10 @@
 // The board monitor's preview of file A (1,000,000 rows x 16 channels), from a loaded table to
 // the preview on screen: the first look (the sketch, painted at once) against the target of
 // 0.3 s, the time until every row is in it (converted in a thread of its own, as Play converts
-// it), and a closer view's columns. Each sample runs in a fresh child process after the load; the
-// first look's CPU time on the window's thread is given too, as it depends little on what else
-// the machine runs.
+// it), and a repaint of closer views once it is: zooming and panning happen on the window's
+// thread, which also streams to the board. Each sample runs in a fresh child process after the
+// load; the first look's CPU time on the window's thread is given too, as it depends little on
+// what else the machine runs.
 //
 //     preview_bench [runs, default 5]
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,10 +38,11 @@ double ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-enum class Until { FirstLook, FirstLookCpu, EveryRow };
+enum class Until { FirstLook, FirstLookCpu, EveryRow, CloserView };
 
-// Loads file A, then shows it in a preview plot the size of the monitor's and times `until`.
-double ShowPreview(const BenchFile& file, Until until) {
+// Loads file A, then shows it in a preview plot the size of the monitor's and times `until`; for
+// a closer view, the repaint of `viewRows` rows in the middle of the table once every row is in.
+double ShowPreview(const BenchFile& file, Until until, std::size_t viewRows = 0) {
     int argc = 1;
     char name[] = "preview_bench";
     char* argv[] = {name, nullptr};
@@ -70,7 +73,12 @@ double ShowPreview(const BenchFile& file, Until until) {
     if (!done)
         loop.exec();
     plot.repaint();
-    return Now() - t;
+    if (until == Until::EveryRow)
+        return Now() - t;
+    plot.showRows(400'000, viewRows);
+    const double view = Now();
+    plot.repaint();
+    return Now() - view;
 }
 
 } // namespace
@@ -96,16 +104,11 @@ int main(int argc, char** argv) {
     PrintFigures("  its CPU time on the window's thread", firstCpu);
     const Figures every = Repeat(runs, [&] { return ShowPreview(file, Until::EveryRow); });
     PrintFigures("every row converted and painted", every);
-    const Figures closer = Repeat(runs, [&] {
-        const LoadedTable table = LoadTable(file.path);
-        const double t = Now();
-        const TablePreview got =
-            PreviewTable({table.rows, 16, 3, ranges}, 400'000, 200'000, 1000, 2);
-        const double seconds = Now() - t;
-        Keep(got.columns.size() + got.error.size());
-        return seconds;
-    });
-    PrintFigures("a closer view: 200,000 rows into 1000 columns", closer);
+    for (const std::size_t viewRows : {200'000, 50'000, 10'000, 1'000}) {
+        const Figures closer =
+            Repeat(runs, [&] { return ShowPreview(file, Until::CloserView, viewRows); });
+        PrintFigures("repaint of a closer view: " + std::to_string(viewRows) + " rows", closer);
+    }
     const bool met = first.seconds.median <= 0.3;
     std::printf("  target: the preview of file A within 0.3 s of its load: %.3f s  %s\n",
                 first.seconds.median, met ? "met" : "NOT met");
