@@ -11,13 +11,13 @@
 #include "app/board_monitor.h"
 #include "app/board_monitor_plot.h"
 #include "app/monitor_repaint.h"
+#include "bench/window_support.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "output/playback_run.h"
 #include "table/table_loader.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -73,16 +73,6 @@ class BenchHost final : public arb::PlaybackHost {
     Clock::time_point end_;
 };
 
-class PaintCounter final : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 class NoPicker final : public arb::RecordFilePicker {
   public:
     void pickRecordFile(QWidget&, std::function<void(const QString&)> chosen) override {
@@ -127,7 +117,7 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
     const arb::DacFunctions dac = observed.functions();
     dac.vendorWrite(0, arb::kConfigRequest, depthValue, arb::kBufferDepthIndex, 0, nullptr);
     std::unique_ptr<arb::BoardMonitor> monitor;
-    PaintCounter paints;
+    arb::bench::PaintCounter paints;
     if (pass != Pass::Bare) {
         auto picker = std::make_unique<NoPicker>();
         picker->path = recordPath;

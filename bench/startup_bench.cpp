@@ -6,7 +6,6 @@
 #include "bench/window_support.h"
 #include "board/active_board.h"
 
-#include <QEvent>
 #include <QWindow>
 
 #include <cstdio>
@@ -18,16 +17,6 @@ using namespace arb;
 using namespace arb::bench;
 
 namespace {
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject {
-  public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-    int paints = 0;
-};
 
 double StartToIdle(double start) {
     const auto app = MakeApplication();

@@ -48,10 +48,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The board's five calls, with the times each block was handed over and came back noted. Around
-// the observed board, the time between two blocks is what the window spends serving events (and
-// copying the next block); around the simulated board beneath it, the time after a return that
-// the observer spent (the monitor's model and the recording).
 // The calling thread's CPU time and its context switches so far: a long gap in which the thread
 // ran little was spent waiting, for the X server or a file (voluntary switches) or for a CPU
 // (involuntary ones: other work, or the hypervisor).
@@ -68,6 +64,10 @@ struct ThreadUsage {
     }
 };
 
+// The board's five calls, with the times each block was handed over and came back noted. Around
+// the observed board, the time between two blocks is what the window spends serving events (and
+// copying the next block); around the simulated board beneath it, the time after a return that
+// the observer spent (the monitor's model and the recording).
 template <int Slot> struct CallTimer {
     explicit CallTimer(const DacFunctions& timed) : board(timed) {}
     DacFunctions board;
@@ -204,16 +204,6 @@ class TimingApplication final : public QApplication {
 
   private:
     int depth_ = 0;
-};
-
-// Counts the paints of the widget it watches.
-class PaintCounter final : public QObject {
-  public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
 };
 
 enum class Pass { Plain, Monitor, Recording };

@@ -2,13 +2,15 @@
 #pragma once
 
 // The window as the program builds it, on the offscreen platform and the simulated board, with
-// message boxes that count instead of blocking: for the window, stream and start-up benchmarks.
+// message boxes that count instead of blocking, and a counter of a widget's paints: for the
+// benchmarks that run the window or the monitor.
 
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "board/simulated_board.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <cfenv>
@@ -28,6 +30,16 @@ class CountingBoxes : public MessageBoxes {
         ++count;
         std::fprintf(stderr, "message box: %s\n", qPrintable(text));
     }
+};
+
+// Counts the paints of the widgets whose events it filters.
+class PaintCounter final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
 };
 
 // Serves events until none is left, a few rounds, so posted work (layouts, paints) is done.
