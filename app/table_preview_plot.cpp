@@ -41,8 +41,14 @@ TablePreviewPlot::TablePreviewPlot(QWidget* parent) : TracePlot(parent) {
     setChannels({3});
 }
 
+PreviewInput TablePreviewPlot::InputOf(const TablePlaySettings& settings,
+                                       const std::atomic<bool>* cancelled) {
+    return {*settings.rows, settings.channelCount, settings.boardRange, settings.channelRanges,
+            cancelled};
+}
+
 PreviewInput TablePreviewPlot::input() const {
-    return {*settings_.rows, settings_.channelCount, settings_.boardRange, settings_.channelRanges};
+    return InputOf(settings_);
 }
 
 TablePreviewPlot::~TablePreviewPlot() {
@@ -100,10 +106,8 @@ void TablePreviewPlot::convertEveryRow() {
             std::shared_ptr<TablePreview> preview;
             QString failure;
             try {
-                preview = std::make_shared<TablePreview>(
-                    PreviewTable({*settings.rows, settings.channelCount, settings.boardRange,
-                                  settings.channelRanges, &cancelled_},
-                                 0, settings.rows->size(), kOverviewColumns));
+                preview = std::make_shared<TablePreview>(PreviewTable(
+                    InputOf(settings, &cancelled_), 0, settings.rows->size(), kOverviewColumns));
             } catch (const std::exception& error) {
                 failure = QString::fromLocal8Bit(error.what());
             }

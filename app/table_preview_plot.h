@@ -66,6 +66,10 @@ class TablePreviewPlot : public TracePlot {
 
   private:
     std::size_t tableRows() const { return settings_.rows ? settings_.rows->size() : 0; }
+    // The table's rows and ranges as the preview's conversion takes them; `settings` must
+    // outlive the result.
+    static PreviewInput InputOf(const TablePlaySettings& settings,
+                                const std::atomic<bool>* cancelled = nullptr);
     PreviewInput input() const;
     double xForRow(const QRect& area, double row) const;
     std::uint32_t rangeOf(std::uint32_t channel) const;
