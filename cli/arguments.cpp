@@ -52,10 +52,7 @@ template <typename T> std::optional<T> WholeNumber(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '\'').append(text).append(1, '\'');
-    return quoted;
+    return "'" + std::string(text) + "'";
 }
 
 // Stores the option's value; returns what is wrong with it, or an empty text.
