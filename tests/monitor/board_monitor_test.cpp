@@ -127,6 +127,22 @@ class EventCounter final : public QObject {
     QEvent::Type type_;
 };
 
+// Shows `window` and serves its events until a round of them asks for no further layout: how long
+// that takes depends on the machine, how many rounds it takes does not.
+void settleLayout(QWidget* window) {
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (int round = 0; round < 100; ++round) {
+        EventCounter layouts(QEvent::LayoutRequest);
+        window->installEventFilter(&layouts);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        window->removeEventFilter(&layouts);
+        if (layouts.count == 0)
+            return;
+    }
+    QFAIL("the window keeps asking to be laid out");
+}
+
 // Two channels, `scans` scans: channel 1 counts up in steps of 100, channel 2 down by one.
 std::vector<std::uint16_t> rampTable(std::size_t scans) {
     std::vector<std::uint16_t> codes;
@@ -284,7 +300,7 @@ class BoardMonitorTest : public QObject {
     // must not lay the whole window out again, which took milliseconds between two blocks.
     void recordingStatusDoesNotLayTheWindowOutAgain() {
         MonitorFixture f;
-        QTest::qWait(20); // laid out once, as shown
+        settleLayout(f.monitor.get());
         EventCounter layouts(QEvent::LayoutRequest);
         f.monitor->installEventFilter(&layouts);
         for (int scans : {40, 4000, 400000}) {
