@@ -2,6 +2,7 @@
 #include "app/progress_display.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -13,9 +14,13 @@ namespace {
 constexpr int kSteps = 1000;
 }
 
-ProgressDisplay::ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs)
-    : bar_(bar), format_(std::move(format)), showAfterMs_(showAfterMs) {
-    clock_.start();
+ProgressDisplay::ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs, Clock clock)
+    : bar_(bar), format_(std::move(format)), showAfterMs_(showAfterMs), clock_(std::move(clock)) {
+    if (!clock_) {
+        QElapsedTimer started;
+        started.start();
+        clock_ = [started] { return started.elapsed(); };
+    }
 }
 
 ProgressDisplay::~ProgressDisplay() {
@@ -23,7 +28,7 @@ ProgressDisplay::~ProgressDisplay() {
 }
 
 void ProgressDisplay::show(double done) {
-    const qint64 now = clock_.elapsed();
+    const qint64 now = clock_();
     if (now < showAfterMs_ || (shownAtMs_ >= 0 && now - shownAtMs_ < kUpdateEveryMs))
         return;
     shownAtMs_ = now;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
+
+#include <functional>
 
 class QProgressBar;
 
@@ -17,8 +18,12 @@ class ProgressDisplay {
     static constexpr qint64 kShowAfterMs = 500;
     static constexpr qint64 kUpdateEveryMs = 50;
 
+    // Milliseconds since the work started; tests hand in a clock they move themselves.
+    using Clock = std::function<qint64()>;
+
     // `format` is the bar's text, %p standing for the percentage.
-    ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs = kShowAfterMs);
+    ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs = kShowAfterMs,
+                    Clock clock = {});
     ~ProgressDisplay();
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -29,7 +34,7 @@ class ProgressDisplay {
     QProgressBar& bar_;
     QString format_;
     qint64 showAfterMs_;
-    QElapsedTimer clock_;
+    Clock clock_;
     qint64 shownAtMs_ = -1;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then builds and runs every test twice: in an optimised build, and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. Ends with ctest's summary line.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. The second runs even when the first
+# fails, so one run shows every failure; the script fails at the end if either did.
 # Before building, scripts/check_tree.sh checks format, licence lines and layer includes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,13 +16,21 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run_suite() { # build-dir, extra cmake args...
   local dir="$1"; shift
-  cmake -S "$root" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
+  # Chained: called where a failure is caught, a function does not stop at a failing line.
+  cmake -S "$root" -B "$dir" "$@" >/dev/null &&
+    cmake --build "$dir" -j"$jobs" &&
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600
 }
 
+failed=()
 echo "== optimised build =="
 # Release, as run.sh, bench.sh and package.sh build it: -O3 brings warnings of its own.
-run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON
+run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON ||
+  failed+=("optimised")
 echo "== sanitizer build (ASan + UBSan) =="
-run_suite "$root/build/test-asan" -DCMAKE_BUILD_TYPE=Debug -DARB_SANITIZE=ON -DARB_BENCH=OFF
+run_suite "$root/build/test-asan" -DCMAKE_BUILD_TYPE=Debug -DARB_SANITIZE=ON -DARB_BENCH=OFF ||
+  failed+=("sanitizer")
+if ((${#failed[@]})); then
+  echo "FAILED: the ${failed[*]} build's tests (see above)" >&2
+  exit 1
+fi

@@ -19,10 +19,15 @@ class ProgressDisplayTest : public QObject {
 
 void ProgressDisplayTest::showsOnlyWorkThatRunsLong() {
     QProgressBar bar;
-    arb::ProgressDisplay young(bar, QStringLiteral("Loading %p%"));
-    for (double done : {0.0, 0.5, 1.0})
-        young.show(done);
-    QVERIFY(bar.isHidden()); // well under half a second: nothing to show
+    qint64 now = 0;
+    arb::ProgressDisplay young(bar, QStringLiteral("Loading %p%"),
+                               arb::ProgressDisplay::kShowAfterMs, [&now] { return now; });
+    for (now = 0; now < arb::ProgressDisplay::kShowAfterMs; now += 100)
+        young.show(0.1);
+    QVERIFY(bar.isHidden()); // under half a second: nothing to show
+    now = arb::ProgressDisplay::kShowAfterMs;
+    young.show(0.5);
+    QVERIFY(!bar.isHidden());
 }
 
 void ProgressDisplayTest::keepsTheBarCurrentAndTakesItAway() {
@@ -32,12 +37,16 @@ void ProgressDisplayTest::keepsTheBarCurrentAndTakesItAway() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    qint64 now = 0;
     std::optional<arb::ProgressDisplay> display;
-    display.emplace(*bar, QStringLiteral("Parsing file\u2026 %p%"), 0);
+    display.emplace(*bar, QStringLiteral("Parsing file\u2026 %p%"), 0, [&now] { return now; });
     display->show(0.25);
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 25%"));
-    QTest::qWait(static_cast<int>(arb::ProgressDisplay::kUpdateEveryMs) + 10);
+    now = arb::ProgressDisplay::kUpdateEveryMs - 1;
+    display->show(0.4); // too soon: the bar keeps its value
+    QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 25%"));
+    now = arb::ProgressDisplay::kUpdateEveryMs;
     display->show(0.5);
     QCOMPARE(bar->text(), QStringLiteral("Parsing file\u2026 50%"));
     display.reset();

@@ -7,11 +7,13 @@
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using arb::test::BoardOp;
@@ -99,9 +101,14 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
         }
     });
 
-    // Once the box is up, count the blocks sent while it stays open for a while, then press OK
-    // and untick Repeat. The timers run in whatever loop serves events: the run's, or the box's.
+    // Once the box is up, wait for a few blocks to go out while it stays open, then press OK and
+    // untick Repeat. The timer runs in whatever loop serves events: the run's, or the box's. A
+    // box that held the stream would let no block out; the test then gives up after a while.
+    constexpr std::size_t kBlocksWanted = 3;
+    constexpr qint64 kGiveUpMs = 30'000;
     std::size_t blocksWhileOpen = 0;
+    std::optional<std::size_t> blocksAtOpen;
+    QElapsedTimer openFor;
     QString shownText, shownCaption;
     QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     QTimer poll;
@@ -111,18 +118,20 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
         if (box == nullptr) {
             return;
         }
+        if (!blocksAtOpen) {
+            blocksAtOpen = board.count(BoardOp::OutputProcess);
+            openFor.start();
+            shownText = box->text();
+            shownCaption = box->windowTitle();
+            shownIcon = box->icon();
+        }
+        blocksWhileOpen = board.count(BoardOp::OutputProcess) - *blocksAtOpen;
+        if (blocksWhileOpen < kBlocksWanted && openFor.elapsed() < kGiveUpMs) {
+            return;
+        }
         poll.stop();
-        shownText = box->text();
-        shownCaption = box->windowTitle();
-        shownIcon = box->icon();
-        const std::size_t before = board.count(BoardOp::OutputProcess);
-        QTimer::singleShot(200, &form, [&, before] {
-            blocksWhileOpen = board.count(BoardOp::OutputProcess) - before;
-            if (QMessageBox* open = OpenBox()) {
-                open->button(QMessageBox::Ok)->click();
-            }
-            form.cbForever->setChecked(false);
-        });
+        box->button(QMessageBox::Ok)->click();
+        form.cbForever->setChecked(false);
     });
     poll.start();
     form.cbForever->click();
@@ -130,10 +139,8 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
     QCOMPARE(shownText, text);
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownIcon, icon);
-    // Timers fire only where events are served: between blocks of the run, or inside a box's own
-    // loop. So at least one block went out while the box was open exactly when the box did not
-    // hold the stream; how many depends on the machine's load and is not the point.
-    QVERIFY2(blocksWhileOpen > 0, qPrintable(QString::number(blocksWhileOpen)));
+    // Blocks went out while the box was open exactly when the box did not hold the stream.
+    QVERIFY2(blocksWhileOpen >= kBlocksWanted, qPrintable(QString::number(blocksWhileOpen)));
     QCOMPARE(form.PlaybackDepth(), 0);
     QVERIFY(OpenBox() == nullptr);
 }
