@@ -85,19 +85,14 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
                  PlaybackHost& host) {
     // The status figure uses the rate of the run's start, whatever the board later writes back.
     const double startHz = static_cast<double>(settings.sliderPosition);
-    sampleHz = startHz;
     const int channels = settings.channelCount;
-    const std::uint32_t rangeResult = SetUpBoard(board, settings.boardRange, channels);
-    if (rangeResult != 0) {
-        const std::string number = std::to_string(rangeResult);
-        host.ShowWarning("Error " + number + " setting board range.",
-                         "DACSetBoardRange Error " + number);
-        return;
-    }
+    CheckBoardSetUp(board, settings.boardRange, channels);
 
     host.ClearCodePane();
     host.ShowPlayReport("Parsing file\u2026");
     const std::size_t rowCount = settings.rows.size();
+    // Converted before the board is touched: a table that cannot play makes no board call, so a
+    // run already streaming (this one nested in it) goes on with the board as it set it up.
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
     // Shared with the code pane, which lists the codes from this buffer when it shows them.
@@ -107,6 +102,16 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
                                    [&host](double done) { host.ShowConversionProgress(done); }},
                                   host)
             .samples);
+
+    sampleHz = startHz;
+    const std::uint32_t rangeResult = SetUpBoard(board, settings.boardRange, channels);
+    if (rangeResult != 0) {
+        host.ShowPlayReport("");
+        const std::string number = std::to_string(rangeResult);
+        host.ShowWarning("Error " + number + " setting board range.",
+                         "DACSetBoardRange Error " + number);
+        return;
+    }
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));

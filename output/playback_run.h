@@ -33,10 +33,11 @@ struct ScansSent {
 };
 ScansSent ScansSentFor(std::size_t rowCount);
 
-// One playback run: sets up the board, converts the table, sends blocks of 20 scans once, or
+// One playback run: converts the table, sets up the board, sends blocks of 20 scans once, or
 // while the host's Repeat stays ticked. `sampleHz` is the window's rate field: set from the
 // slider at the start, its address passed with every block, so the board and the rate controls
-// may change it between blocks. Throws ConversionError when the table cannot be converted,
+// may change it between blocks. Throws ConversionError (before any board call, and leaving
+// `sampleHz` as it was) when the table cannot be converted,
 // std::runtime_error saying how big it was when memory runs out for its codes, and
 // std::invalid_argument (before any board call) for an incomplete function table, a channel count
 // outside 1..16 or a board range outside 0..3. A plain Play sends the first block; with Repeat the

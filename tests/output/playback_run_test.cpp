@@ -81,12 +81,12 @@ TEST_F(PlaybackRun, PlainPlaySendsOneBlockInOrder) {
     Run(Settings(rows, 2));
 
     const std::vector<std::string> expected = {
+        "ClearCodePane",
+        "ShowPlayReport(Parsing file\u2026)",
         "VELDRA_ReloadDeviceLinks()",
         "DACSetBoardRange(0, 3)",
         "GenericVendorWrite(0, 199, 513, 0, 0, null)",
         "DACOutputSetCount(0, 2)",
-        "ClearCodePane",
-        "ShowPlayReport(Parsing file\u2026)",
         "ShowPlayReport(Playing 0.1-sec file\u2026)",
         "DACOutputProcess(0, 1000, 40)",
         "ShowPlayReport()", // one block is too little output to serve events after it
@@ -111,9 +111,8 @@ TEST_F(PlaybackRun, ShowsTheListingOnlyWhenRawDataIsTicked) {
     Run(Settings(rows, 2));
     EXPECT_EQ(host.listings, std::vector<std::string>{"8000 3333 \r\n"});
     const std::vector<std::string> middle(journal.begin() + 5, journal.begin() + 8);
-    EXPECT_EQ(middle,
-              (std::vector<std::string>{"ShowPlayReport(Parsing file\u2026)", "ShowCodeListing",
-                                        "ShowPlayReport(Playing 0.001-sec file\u2026)"}));
+    EXPECT_EQ(middle, (std::vector<std::string>{"DACOutputSetCount(0, 2)", "ShowCodeListing",
+                                                "ShowPlayReport(Playing 0.001-sec file\u2026)"}));
 }
 
 TEST_F(PlaybackRun, ChannelCountRequest) {
@@ -235,7 +234,7 @@ TEST_F(PlaybackRun, LongTablesPlayWhole) {
     EXPECT_EQ(indexes[65538], 0u);
 }
 
-// Nothing follows a failed range: no set-up, no status text, Repeat stays ticked.
+// Nothing follows a failed range: no further set-up, the status text cleared, Repeat stays ticked.
 TEST_F(PlaybackRun, BoardRangeErrorEndsTheRunAtOnce) {
     const struct {
         std::uint32_t result;
@@ -257,9 +256,13 @@ TEST_F(PlaybackRun, BoardRangeErrorEndsTheRunAtOnce) {
         board.setResult(BoardOp::SetBoardRange, c.result);
         host.repeat = true;
         Run(Settings(rows));
-        const std::vector<std::string> expected = {
-            "VELDRA_ReloadDeviceLinks()", "DACSetBoardRange(0, 3)",
-            "ShowWarning(" + std::string(c.text) + " | " + c.caption + ")"};
+        const std::vector<std::string> expected = {"ClearCodePane",
+                                                   "ShowPlayReport(Parsing file\u2026)",
+                                                   "VELDRA_ReloadDeviceLinks()",
+                                                   "DACSetBoardRange(0, 3)",
+                                                   "ShowPlayReport()",
+                                                   "ShowWarning(" + std::string(c.text) + " | " +
+                                                       c.caption + ")"};
         EXPECT_EQ(journal, expected);
     }
 }
@@ -315,8 +318,7 @@ TEST_F(PlaybackRun, ConversionErrorSendsNothing) {
         EXPECT_STREQ(error.what(), "'x1' is not a valid floating point value");
         EXPECT_EQ(error.place(), "line 2, column 1");
     }
-    EXPECT_EQ(board.count(BoardOp::OutputSetCount), 1u);
-    EXPECT_EQ(board.count(BoardOp::OutputProcess), 0u);
+    EXPECT_TRUE(board.calls().empty()); // the board is left as it was
     EXPECT_EQ(host.reports, (std::vector<std::string>{"Parsing file\u2026", ""}));
     EXPECT_TRUE(host.listings.empty());
     EXPECT_EQ(host.codePaneClears, 1u);
@@ -401,17 +403,20 @@ TEST_F(PlaybackRun, NestedRunEndsTheOuterRun) {
     EXPECT_EQ(journal.back(), "ShowPlayReport()");
 }
 
-// A nested run that fails in its conversion leaves Repeat ticked, so the outer run goes on with
-// its own codes, also after the table it was started from has been replaced.
+// A nested run that fails in its conversion makes no board call and leaves Repeat ticked, so the
+// outer run goes on with its own codes on the board as it set it up (here a nested run for two
+// channels on another range), also after the table it was started from has been replaced.
 TEST_F(PlaybackRun, OuterRunKeepsItsOwnCodesAfterAFailedNestedRunAndALoad) {
     RowStore table = CountingRows(60);
     host.repeat = true;
     host.onServePendingEvents = [&] {
         if (host.eventsServed != 1)
             return;
-        table = test::RowsFromText("bad\n"); // a load replaces the table
+        table = test::RowsFromText("1\tbad\n"); // a load replaces the table
         try {
-            Run(Settings(table));
+            PlaybackSettings nested = Settings(table, 2);
+            nested.boardRange = 0;
+            Run(nested);
         } catch (const ConversionError&) {
             // the window's error display would show it; the outer run goes on
         }
@@ -423,7 +428,9 @@ TEST_F(PlaybackRun, OuterRunKeepsItsOwnCodesAfterAFailedNestedRunAndALoad) {
     ASSERT_EQ(blocks.size(), 4u);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i]->samples, CountingCodes(20 * i % 60, 20)) << "block " << i;
-    EXPECT_EQ(board.count(BoardOp::ReloadDeviceLinks), 2u);
+    for (const BoardOp op : {BoardOp::ReloadDeviceLinks, BoardOp::SetBoardRange,
+                             BoardOp::VendorWrite, BoardOp::OutputSetCount})
+        EXPECT_EQ(board.count(op), 1u); // the outer run's set-up only
     EXPECT_EQ(host.reports.back(), "");
 }
 
