@@ -8,6 +8,7 @@
 #include "app/log_categories.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
+#include "app/outside_destroy_watch.h"
 #include "app/quiet_holder.h"
 #include "app/table_preview_plot.h"
 #include "app/window_placement.h"
@@ -141,6 +142,13 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     connect(timer_, &QTimer::timeout, this,
             [this] { refresh(++ticks_ % kFiguresEveryTicks == 0); });
     resize(BoardMonitorPreferredSize());
+
+    // Destroyed from outside, the monitor closes as the user would close it (a recording ends
+    // whole) and lets go of its dead native window, so that opening it again makes a new one.
+    outsideDestroy_ = std::make_unique<OutsideDestroyWatch>(*this, [this] {
+        close();
+        destroy();
+    });
 }
 
 BoardMonitor::~BoardMonitor() {

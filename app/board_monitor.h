@@ -36,6 +36,7 @@ class ChannelLegend;
 class TMainForm;
 class MonitorFiguresPanel;
 class MonitorPlot;
+class OutsideDestroyWatch;
 class TablePreviewPlot;
 struct TablePlaySettings;
 
@@ -113,6 +114,7 @@ class BoardMonitor : public QWidget {
     int ticks_ = 0;
     int refusedTicks_ = 0;                     // refreshes in a row that could not afford a repaint
     std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
+    std::unique_ptr<OutsideDestroyWatch> outsideDestroy_;
 };
 
 // The monitor's frame sizes for placing it: the least that keeps it readable, and what it asks

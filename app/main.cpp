@@ -84,6 +84,5 @@ int main(int argc, char** argv) {
     arb::ActiveBoard board;
     const std::unique_ptr<arb::TMainForm> window = arb::StartWindow(board, boxes, files.value(0));
     arb::OutsideDestroyWatch destroyWatch(*window);
-    app.installNativeEventFilter(&destroyWatch);
     return app.exec();
 }

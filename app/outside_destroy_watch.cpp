@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/outside_destroy_watch.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <utility>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -9,6 +12,18 @@
 #endif
 
 namespace arb {
+
+OutsideDestroyWatch::OutsideDestroyWatch(QWidget& window, std::function<void()> reaction)
+    : window_(&window), reaction_(std::move(reaction)) {
+    if (!reaction_)
+        reaction_ = [this] { window_->close(); };
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+OutsideDestroyWatch::~OutsideDestroyWatch() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+}
 
 bool OutsideDestroyWatch::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* result) {
@@ -24,8 +39,13 @@ bool OutsideDestroyWatch::nativeEventFilter(const QByteArray& eventType, void* m
     // When Qt destroys a window of its own, the widget has let go of that id by the time the
     // notice arrives; only a window destroyed from outside is still the widget's own.
     const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    if (destroyed->window == window_->internalWinId()) {
-        QMetaObject::invokeMethod(window_, &QWidget::close, Qt::QueuedConnection);
+    if (window_->testAttribute(Qt::WA_WState_Created) &&
+        destroyed->window == window_->internalWinId()) {
+        // Not from inside the X event's dispatch: the reaction may close or remake the window.
+        QTimer::singleShot(0, window_, [this] {
+            if (window_ != nullptr)
+                reaction_();
+        });
     }
 #else
     (void)eventType;

@@ -13,6 +13,7 @@
 #include "board/active_board.h"
 #include "board/output_volts.h"
 #include "output/playback_run.h"
+#include "tests/app/monitor_stand_ins.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/recording_host.h"
@@ -31,7 +32,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -43,26 +46,8 @@ using namespace std::chrono_literals;
 namespace arb {
 namespace {
 
-// Answers the file question at once with a set path, or not at all when the path is empty.
-class AnsweringPicker final : public RecordFilePicker {
-  public:
-    void pickRecordFile(QWidget&, std::function<void(const QString&)> chosen) override {
-        ++asked;
-        if (!answer.isEmpty())
-            chosen(answer);
-    }
-    QString answer;
-    int asked = 0;
-};
-
-class CapturedMessages final : public MonitorMessages {
-  public:
-    void showMonitorMessage(QWidget&, const QString& text, const QString& caption) override {
-        texts << text;
-        captions << caption;
-    }
-    QStringList texts, captions;
-};
+using test::AnsweringPicker;
+using test::CapturedMessages;
 
 // A simulated board on a manual clock, watched by a shown monitor.
 struct MonitorFixture {
@@ -153,6 +138,7 @@ std::vector<std::uint16_t> rampTable(std::size_t scans) {
     return codes;
 }
 
+#ifndef _WIN32
 // Lets no file of this process grow past `bytes` while it lives: a write that reaches the limit
 // is cut short, as on a full disk.
 class FileSizeLimit {
@@ -175,6 +161,7 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*previousSignal_)(int) = nullptr;
 };
+#endif
 
 QString fileText(const QString& path) {
     QFile file(path);
@@ -375,6 +362,9 @@ class BoardMonitorTest : public QObject {
     // A disk that fills in the middle of a write (imitated by a file size limit): the file is cut
     // back to its last whole line, and the message counts the scans it holds.
     void aFullDiskLeavesWholeLinesAndSaysHowManyScans() {
+#ifdef _WIN32
+        QSKIP("Windows has no file size limit to imitate a full disk with");
+#else
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("run.csv"));
         MonitorFixture f;
@@ -397,6 +387,7 @@ class BoardMonitorTest : public QObject {
         QVERIFY2(
             f.messages->texts.front().contains(QStringLiteral("keeps the %1 scans").arg(scans)),
             qPrintable(f.messages->texts.front()));
+#endif
     }
 
     void aFileThatCannotBeCreatedIsReportedAndNothingRecords() {
