@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/message_font.h"
 
+#include "app/platform.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -131,7 +133,7 @@ void UseMessageFont(QFont& font, const std::optional<MessageFontInfo>& system) {
 }
 
 void UseSystemMessageFont(QFont& font) {
-    UseMessageFont(font, QueryDesktopMessageFont());
+    UseMessageFont(font, platform::SystemMessageFont());
 }
 
 } // namespace arb

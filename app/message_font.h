@@ -49,8 +49,9 @@ inline int ControlPixelHeight(int points, int pixelsPerInch) {
 // nor a size.
 std::optional<MessageFontInfo> MessageFontOf(const QFont& desktop, int screenPixelsPerInch);
 
-// What the desktop reports as its general font, standing for the system message font; none when
-// there is no application or the font has neither a face nor a size.
+// What the desktop reports as its general font, standing for the system message font where the
+// system has none of its own (platform.h); none when there is no application or the font has
+// neither a face nor a size.
 std::optional<MessageFontInfo> QueryDesktopMessageFont();
 
 // Sets `font`'s face and size from the system's message font (see AdoptMessageFont). Only the
