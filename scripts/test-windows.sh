@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Cross-builds everything below app/ for 64-bit Windows with MinGW-w64 (posix threads, static
-# runtime): the core libraries, their tests and arbplay.exe. Then runs the tests under Wine, in a
-# Wine prefix inside the build folder and without a display. Installs what is missing first. Ends
-# with ctest's summary line.
+# Cross-builds the whole program for 64-bit Windows with MinGW-w64 (posix threads, static
+# runtime): the core libraries, arbplay.exe, arbdemo.exe against the Qt kit of
+# scripts/qt-windows.sh (built first when it is missing), and every test. Then runs the tests under
+# Wine, in a Wine prefix inside the build folder and without a display: the window's on Qt's
+# offscreen platform. Installs what is missing first. Ends with ctest's summary line.
 #
 #   scripts/test-windows.sh            # build/test-windows, 2 jobs
 #   JOBS=4 scripts/test-windows.sh
@@ -14,8 +15,10 @@ jobs="${JOBS:-2}"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
-# MinGW-w64 with posix threads, Wine, and GoogleTest's sources to build for Windows.
-bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix wine64 googletest
+# MinGW-w64 with posix threads, Wine, GoogleTest's sources and fonts to build and test with.
+bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix wine64 googletest \
+  fonts-dejavu-core
+kit="$(bash "$root/scripts/qt-windows.sh" | tail -n 1)"
 
 # A Wine prefix of its own, made once; no display, no Mono or Gecko installer, no debug chatter.
 # The build runs the test programs too (to list their tests), so Wine is ready before it. The
@@ -33,8 +36,19 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # can hang, so one harmless program does it alone.
 "$wine" cmd /c exit
 
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DARB_APP=OFF -DARB_BENCH=OFF \
+# The programs find the Qt DLLs and the MinGW-w64 thread library on Windows' search path, and the
+# offscreen platform its fonts in a folder of its own; Wine maps the whole file system as Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+export WINEPATH="$(windows_path "$kit/bin");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export QT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
+
+# A folder configured for another kit (or none) starts again: CMake keeps its first toolchain.
+if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qF "$kit/" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$kit/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DQT_HOST_PATH=/usr \
+  -DCMAKE_BUILD_TYPE=Release -DARB_APP=ON -DARB_BENCH=OFF \
   -DARB_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build" -j"$jobs"
 

@@ -63,7 +63,8 @@ void ExamplesTest::everyExampleLoadsAndPlays() {
         arb::TMainForm& form = *fx.form;
         form.OpenPath(kExamples.filePath(QString::fromLatin1(c.file)));
 
-        QCOMPARE(form.Files().folder(), kExamples.absolutePath());
+        // The same folder, however the system spells it ("/..." or "Z:/...").
+        QCOMPARE(QDir(form.Files().folder()).canonicalPath(), kExamples.canonicalPath());
         QCOMPARE(form.MainFileEdit->text(), QString::fromLatin1(c.file));
         QCOMPARE(form.MainFileList->selectedItems().size(), 1);
         QCOMPARE(form.FileLabel->text(), QString::fromLatin1(c.summary));

@@ -63,7 +63,8 @@ void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
     // The folder list shows the path's parts from the root down, then the sub-folders.
     const QString here = QDir(fx.folder.path()).canonicalPath();
     QListWidget* folders = fx.form->MainDirList;
-    QCOMPARE(folders->item(0)->data(FilePane::kPathRole).toString(), QStringLiteral("/"));
+    const QString root = here.left(here.indexOf('/') + 1); // "/" or a drive such as "C:/"
+    QCOMPARE(folders->item(0)->data(FilePane::kPathRole).toString(), root);
     QCOMPARE(folders->currentItem()->data(FilePane::kPathRole).toString(), here);
     QCOMPARE(Texts(folders).mid(folders->currentRow() + 1), (QStringList{"folder.tsv", "sub"}));
 
