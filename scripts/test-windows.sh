@@ -36,11 +36,14 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # can hang, so one harmless program does it alone.
 "$wine" cmd /c exit
 
-# The programs find the Qt DLLs and the MinGW-w64 thread library on Windows' search path, and the
-# offscreen platform its fonts in a folder of its own; Wine maps the whole file system as Z:.
+# The programs find the Qt DLLs and the MinGW-w64 runtime on Windows' search path, and the offscreen
+# platform its fonts in a folder of its own; Wine maps the whole file system as Z:, and hands a
+# Windows program no QT_ variable but passes WINEQT_x on as QT_x.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-export WINEPATH="$(windows_path "$kit/bin");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export QT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
+gcc_runtime="$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix | tail -n 1)"
+export WINEPATH="$(windows_path "$kit/bin");$(windows_path /usr/x86_64-w64-mingw32/lib)"\
+";$(windows_path "$gcc_runtime")"
+export WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
 
 # A folder configured for another kit (or none) starts again: CMake keeps its first toolchain.
 if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qF "$kit/" "$build/CMakeCache.txt"; then
@@ -52,4 +55,13 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$kit/lib/cmake/Qt6/qt.toolc
   -DARB_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build" -j"$jobs"
 
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+status=0
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 || status=$?
+
+# What did not run here and why, from the programs' own skip lines: Qt Test's "SKIP   :" lines,
+# and GoogleTest's "[  SKIPPED ]" lines with the reason on the line before.
+echo "Skipped under Wine:"
+awk '/^SKIP   :/ { print "  " $0 }
+     /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { sub(/ \([0-9]+ ms\)$/, ""); print "  " $4 ": " reason }
+     { reason = $0 }' "$build/Testing/Temporary/LastTest.log" | sort -u
+exit "$status"

@@ -120,7 +120,7 @@ void FilePaneTest::aFolderThatCannotBeEnteredChangesNothing() {
 
     OpenEntry(fx.form->MainDirList, entry);
     QCOMPARE(fx.boxes.boxes.size(), std::size_t{1});
-    QVERIFY(fx.boxes.boxes[0].text.contains(here + "/gone"));
+    QVERIFY(fx.boxes.boxes[0].text.contains(QDir::toNativeSeparators(here + "/gone")));
     QCOMPARE(QDir::currentPath(), here);
     QCOMPARE(fx.form->Files().folder(), here);
     QCOMPARE(Texts(fx.form->MainFileList), QStringList{"stay.tsv"});

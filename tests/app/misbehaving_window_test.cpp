@@ -100,11 +100,11 @@ void MisbehavingWindowTest::failingOperations() {
     QCOMPARE(fx.boxes.boxes.size(), std::size_t{1});
     QCOMPARE(fx.boxes.boxes[0].kind, QStringLiteral("warning"));
     if (rangeFails) {
-        // Nothing but the first two calls; the screen keeps what it showed.
+        // Nothing but the first two calls; the status line reports no run.
         QCOMPARE(fx.board.calls().size(), std::size_t{2});
         QCOMPARE(fx.boxes.boxes[0].text, "Error " + number + " setting board range.");
         QCOMPARE(fx.boxes.boxes[0].caption, "DACSetBoardRange Error " + number);
-        QCOMPARE(fx.form->PlayReportLabel->text(), QStringLiteral("earlier status"));
+        QCOMPARE(fx.form->PlayReportLabel->text(), QString());
         QCOMPARE(fx.form->windowTitle(), QStringLiteral("ARB Demo"));
         QCOMPARE(fx.form->cbForever->isChecked(), startByRepeat);
     } else {

@@ -373,8 +373,10 @@ void PlayTest::boardRangeErrorStopsTheRun() {
     QCOMPARE(fx.boxes.boxes[0].kind, QStringLiteral("warning"));
     QCOMPARE(fx.boxes.boxes[0].text, QStringLiteral("Error 5 setting board range."));
     QCOMPARE(fx.boxes.boxes[0].caption, QStringLiteral("DACSetBoardRange Error 5"));
-    QCOMPARE(fx.form->CountDataMemo->toPlainText(), QStringLiteral("Memo1"));
-    QCOMPARE(fx.form->PlayReportLabel->text(), QStringLiteral("earlier status"));
+    // The table was converted before the board was set up: the Play's own start shows (code pane
+    // and status cleared), and no report of a run that did not happen.
+    QCOMPARE(fx.form->CountDataMemo->toPlainText(), QString());
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
 }
 
 void PlayTest::outputErrorStopsRepetition() {
