@@ -64,15 +64,22 @@ void FilePane::fillDrives() {
     roots.sort();
     const QSignalBlocker quiet(drives_);
     drives_->clear();
-    drives_->addItems(roots);
+    for (const QString& root : roots) {
+        addDrive(root);
+    }
+}
+
+// A drive shows as the system writes it (C:\ on Windows) and keeps its root path as data.
+void FilePane::addDrive(const QString& root) {
+    drives_->addItem(QDir::toNativeSeparators(root), root);
 }
 
 void FilePane::showDriveOf(const QString& path) {
     const QString root = RootOf(path);
     lastFolderOfDrive_[root] = path;
-    int index = drives_->findText(root);
+    int index = drives_->findData(root);
     if (index < 0) {
-        drives_->addItem(root);
+        addDrive(root);
         index = drives_->count() - 1;
     }
     const QSignalBlocker quiet(drives_);
@@ -80,7 +87,7 @@ void FilePane::showDriveOf(const QString& path) {
 }
 
 void FilePane::driveChosen(int index) {
-    const QString root = drives_->itemText(index);
+    const QString root = drives_->itemData(index).toString();
     const QString target = lastFolderOfDrive_.value(root, root);
     if (!changeFolder(target)) {
         showDriveOf(folder_); // back to the drive of the folder still shown

@@ -51,6 +51,7 @@ class FilePane : public QObject {
 
   private:
     void fillDrives();
+    void addDrive(const QString& root);
     void showDriveOf(const QString& path);
     void driveChosen(int index);
     void fillFolders();

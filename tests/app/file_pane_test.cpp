@@ -68,8 +68,10 @@ void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
     QCOMPARE(folders->currentItem()->data(FilePane::kPathRole).toString(), here);
     QCOMPARE(Texts(folders).mid(folders->currentRow() + 1), (QStringList{"folder.tsv", "sub"}));
 
-    // The drive selector shows the root of the file system that holds the folder.
-    QCOMPARE(fx.form->MainDriveCombo->currentText(), QStorageInfo(here).rootPath());
+    // The drive selector shows the root of the file system that holds the folder, as the system
+    // writes it: / here, C:\ on Windows.
+    QCOMPARE(fx.form->MainDriveCombo->currentText(),
+             QDir::toNativeSeparators(QStorageInfo(here).rootPath()));
 }
 
 void FilePaneTest::selectingAFileNamesItInTheBox() {
