@@ -19,6 +19,7 @@ wineserver=/usr/lib/wine/wineserver
 bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix wine64 googletest \
   fonts-dejavu-core
 kit="$(bash "$root/scripts/qt-windows.sh" | tail -n 1)"
+source "$root/scripts/compiler_cache.sh"
 
 # A Wine prefix of its own, made once; no display, no Mono or Gecko installer, no debug chatter.
 # The build runs the test programs too (to list their tests), so Wine is ready before it. The
