@@ -214,11 +214,12 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          2,
          "arbplay: " + words + " holds no column of numbers to play\n",
          0},
+        // Made once the board is set up, so that a table that cannot play leaves no file.
         {"record file cannot be made",
          {"--record", dir.path("no/such/folder.csv"), "WAVE"},
          {},
          4,
-         "arbplay: Could not create \"" + dir.path("no/such/folder.csv") + "\"",
+         kBoardLine + "arbplay: Could not create \"" + dir.path("no/such/folder.csv") + "\"",
          0,
          true},
         // Playing goes on to its end; the status says the recording is not whole.
