@@ -56,6 +56,21 @@ bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The volume and the file's index on it, which every name of the file shares; false when the
+// file cannot be opened to ask.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    // No access asked but the attributes, and every sharing allowed: works on a file another
+    // program holds open. Folders need the backup flag to be opened at all.
+    const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const BOOL known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return known != 0;
+}
+
 } // namespace
 
 // The current folder is left out of the search: the file pane changes it, and a library planted
@@ -123,25 +138,6 @@ bool MoveOver(const std::string& from, const std::string& to, std::string& reaso
     reason = SystemMessage(GetLastError(), to);
     return false;
 }
-
-namespace {
-
-// The volume and the file's index on it, which every name of the file shares; false when the
-// file cannot be opened to ask.
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    // No access asked but the attributes, and every sharing allowed: works on a file another
-    // program holds open. Folders need the backup flag to be opened at all.
-    const HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    const BOOL known = GetFileInformationByHandle(handle, &info);
-    CloseHandle(handle);
-    return known != 0;
-}
-
-} // namespace
 
 bool IsSameFile(const std::string& first, const std::string& second) {
     BY_HANDLE_FILE_INFORMATION a{};

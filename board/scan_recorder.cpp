@@ -45,9 +45,6 @@ char* writeSeconds(char* out, std::uint64_t nanoseconds) {
     return end;
 }
 
-// Times are held in whole nanoseconds below 2^63, the range llround gives.
-constexpr long double kTimeLimitNs = 9223372036854775808.0L;
-
 // The time `scans` scans take at `rateHz`, to the nearest nanosecond.
 std::uint64_t Nanoseconds(std::uint64_t scans, double rateHz) {
     return static_cast<std::uint64_t>(std::llround(scans * 1e9L / rateHz));
@@ -186,7 +183,8 @@ void ScanRecorder::record(const ReceivedBlock& block) noexcept {
         }
         const std::size_t scans = block.codes.size() / block.channelCount;
         // Playback ends a stream at such a rate before it is recorded; this keeps the times
-        // exact whoever feeds the recording.
+        // exact whoever feeds the recording: from 1 Hz, whole nanoseconds below 2^63 (as llround
+        // gives them) last 292 years of scans.
         if (!IsPlayableRate(block.rateHz)) {
             flush();
             fail("A block came at " + RateText(block.rateHz) +
@@ -198,11 +196,6 @@ void ScanRecorder::record(const ReceivedBlock& block) noexcept {
                 stretchStartNs_ += Nanoseconds(stretchScans_, stretchRateHz_);
             stretchRateHz_ = block.rateHz;
             stretchScans_ = 0;
-        }
-        if (stretchStartNs_ + (stretchScans_ + scans) * 1e9L / stretchRateHz_ >= kTimeLimitNs) {
-            flush();
-            fail("The time column is full (292 years of scans); the recording stopped there.");
-            return;
         }
         const std::uint16_t* code = block.codes.data();
         for (std::size_t k = 0; k < scans; ++k, ++stretchScans_, ++scans_) {
