@@ -41,6 +41,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -570,6 +571,40 @@ class BoardMonitorTest : public QObject {
         QCOMPARE(monitor.Figures->RangeValue->text(), QStringLiteral("±5V"));
         QCOMPARE(monitor.Figures->RateValue->text(), QStringLiteral("1000.000 Hz"));
         QVERIFY(monitor.model().run().started);
+    }
+
+    // A block that brings back a rate no stream plays at (playback ends there) is not shown as
+    // played: the recording keeps the blocks before it, whole, and says nothing is wrong.
+    void aBlockAtARateThatIsNotPlayableIsNotRecorded() {
+        const double rates[] = {std::numeric_limits<double>::quiet_NaN(), -5, 1e-300, 2e7};
+        for (const double written : rates) {
+            VendorFixture f;
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("vendor.csv"));
+            auto picker = std::make_unique<AnsweringPicker>();
+            picker->answer = path;
+            auto messages = std::make_unique<CapturedMessages>();
+            const CapturedMessages* said = messages.get();
+            BoardMonitor monitor(f.observed, nullptr, f.clock, std::move(picker),
+                                 std::move(messages));
+            f.recorder.setHook([&](const test::CallEvent& call) {
+                if (call.op == test::BoardOp::OutputProcess && call.opNumber == 2)
+                    *call.rate = written;
+            });
+            f.dac.reloadDeviceLinks();
+            QCOMPARE(f.dac.setBoardRange(0, 1), 0u);
+            f.dac.outputSetCount(0, 2);
+            QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+            const auto table = rampTable(40);
+            double rate = 1000.0;
+            for (std::size_t b : {0, 1})
+                QCOMPARE(f.dac.outputProcess(0, &rate, 40, table.data() + 40 * b), 0u);
+            monitor.refresh();
+            QVERIFY(monitor.recording());
+            QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+            QCOMPARE(fileText(path).count(QLatin1Char('\n')), 21);
+            QVERIFY(said->texts.isEmpty());
+        }
     }
 
     // A legend click hides a channel's trace and a second shows it again; in lanes, each channel
