@@ -58,6 +58,7 @@ class Observer final : public WholeTableObserver {
         if (!recorder_->failed())
             return true;
         Say(err_, recorder_->error());
+        recorder_.reset();
         recordingRefused_ = true;
         return false;
     }

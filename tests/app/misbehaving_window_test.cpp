@@ -216,6 +216,9 @@ void MisbehavingWindowTest::aRateThatIsNotPlayableEndsTheRun() {
         if (n == 4) {
             *rate = written;
         }
+        if (n == 40) { // the stream went on: end it, so that the test fails rather than hangs
+            fx.form->cbForever->setChecked(false);
+        }
     });
 
     std::feclearexcept(FE_DIVBYZERO);

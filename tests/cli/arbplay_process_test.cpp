@@ -241,7 +241,7 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          kBoardLine + "arbplay: DACOutputProcess returned 7\n",
          3},
         {"a rate written back that is no rate",
-         {"--loops", "0", "WAVE"},
+         {"--loops", "3", "WAVE"},
          {"ARB_BOARD_WRITE_RATE=3 nan"},
          3,
          kBoardLine + "arbplay: DACOutputProcess set the rate to nan Hz; a stream plays at 1 Hz to "

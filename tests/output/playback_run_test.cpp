@@ -564,6 +564,8 @@ TEST(PlaybackRunResults, ARateWrittenBackThatIsNotPlayableEndsTheRun) {
         lying.setHook([&](const CallEvent& call) {
             if (call.op == BoardOp::OutputProcess && call.opNumber == 4)
                 *call.rate = c.written;
+            if (call.op == BoardOp::OutputProcess && call.opNumber == 40)
+                runHost.repeat = false; // the stream went on: the test fails rather than hangs
         });
         RunPlayback(lying.functions(), rate,
                     {.rows = rows,
