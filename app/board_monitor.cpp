@@ -15,6 +15,7 @@
 #include "arb_version.h"
 #include "board/active_board.h"
 #include "output/playback_run.h"
+#include "table/message_quotes.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -328,8 +329,9 @@ void BoardMonitor::RecordButtonClick() {
 void BoardMonitor::startRecording(const QString& path) {
     if (path.isEmpty() || recorder_)
         return;
-    auto recorder = std::make_unique<ScanRecorder>(QFile::encodeName(path).toStdString(),
-                                                   board_.settings().channelCount);
+    const std::string file = QFile::encodeName(path).toStdString();
+    auto recorder = std::make_unique<ScanRecorder>(file, board_.settings().channelCount,
+                                                   QuoteFileName(file, '"'));
     if (recorder->failed()) {
         qCWarning(lcRecord).noquote()
             << "Recording did not start:" << QString::fromStdString(recorder->error());

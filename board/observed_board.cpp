@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "board/observed_board.h"
 
+#include "board/playable_rate.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -104,8 +106,9 @@ std::uint32_t ObservedBoard::outputProcess(std::uint32_t device, double* rateHz,
     const BoardClock::time_point called = clock_.now();
     const std::uint32_t result = board_.outputProcess(device, rateHz, sampleCount, samples);
     const std::uint32_t channels = settings_.channelCount;
-    if (result != 0 || rateHz == nullptr || samples == nullptr || !std::isfinite(*rateHz) ||
-        !(*rateHz > 0) || sampleCount == 0 || sampleCount % channels != 0)
+    // A rate that is not playable ends the stream, and the block is not shown as played.
+    if (result != 0 || rateHz == nullptr || samples == nullptr || !IsPlayableRate(*rateHz) ||
+        sampleCount == 0 || sampleCount % channels != 0)
         return result;
     settings_.rateHz = *rateHz;
 

@@ -18,6 +18,12 @@
 // and never waits for anything but the file: the first failure stops it and is told by error().
 // The file then keeps the whole lines written before the failure; a line that a full disk cut
 // short is cut off, so the file always ends on a whole line.
+//
+// A recording to a file, new or existing, is written under a temporary name beside it
+// ("run.csv.recording-1a2b3c4d") and put in its place when the recording ends, so that until
+// then an existing file stays as it was, and a recording given up (discard()) leaves no trace. A
+// link is followed: the file it names is the one replaced. A device or a pipe (/dev/null, a
+// terminal) takes the lines straight away, as there is nothing to put in its place.
 
 #include "board/observed_board.h"
 
@@ -30,10 +36,12 @@ namespace arb {
 
 class ScanRecorder {
   public:
-    // Creates (or empties) the file at `path`. `channelCountNow` heads the columns if the
-    // recording ends before any block arrives; otherwise the first block's channel count does.
-    ScanRecorder(const std::string& path, std::uint32_t channelCountNow);
-    ~ScanRecorder(); // closes the file; an error there is lost, so call finish() first
+    // Starts the recording to `path`. `channelCountNow` heads the columns if the recording ends
+    // before any block arrives; otherwise the first block's channel count does. Messages name the
+    // file `quotedName`, by default the whole path in double quotes.
+    ScanRecorder(const std::string& path, std::uint32_t channelCountNow,
+                 std::string quotedName = {});
+    ~ScanRecorder(); // without finish(), as discard()
     ScanRecorder(const ScanRecorder&) = delete;
     ScanRecorder& operator=(const ScanRecorder&) = delete;
 
@@ -42,8 +50,11 @@ class ScanRecorder {
     void record(const ReceivedBlock& block) noexcept;
     // Hands the collected lines to the file.
     void flush() noexcept;
-    // Flushes and closes the file. False when anything failed; error() says what.
+    // Flushes and closes the file and puts it in the place of `path`. False when anything failed;
+    // error() says what.
     bool finish() noexcept;
+    // Gives the recording up: the temporary file is removed and a file at `path` stays as it was.
+    void discard() noexcept;
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -62,8 +73,16 @@ class ScanRecorder {
     void writeHeader(std::uint32_t channels);
     void keepWholeLinesOf(std::size_t written) noexcept;
 
+    void open();
+    bool putInPlace() noexcept;
+
     std::string path_;
-    std::filesystem::path absolutePath_; // to cut the file back, whatever the current folder
+    std::string quotedName_;
+    std::string target_;    // the file the recording ends up in: `path`, or the file a link names
+    std::string writePath_; // the file written: a temporary beside target_, or a device
+    bool replacesTarget_ = false; // writePath_ is a temporary, moved over target_ at the end
+    std::filesystem::path
+        absolutePath_; // of writePath_, to cut it back whatever the current folder
     std::FILE* file_ = nullptr;
     std::string pending_; // lines not yet handed to the file
     std::string error_;

@@ -2,12 +2,15 @@
 #include "cli/arbplay.h"
 
 #include "board/active_board.h"
+#include "board/platform.h"
+#include "board/playable_rate.h"
 #include "board/scan_recorder.h"
 #include "cli/progress_line.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal.h"
 #include "output/sample_conversion.h"
 #include "output/whole_table_play.h"
+#include "table/message_quotes.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,32 +38,65 @@ std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
            " found; playing on the simulated board, in real time";
 }
 
-// Hands every block to the recording and the progress line, and passes the stop signal on.
+// Makes the recording once the board is ready, and hands every block to it and to the progress
+// line; passes the stop signal on.
 class Observer final : public WholeTableObserver {
   public:
-    Observer(ScanRecorder* recorder, std::optional<ProgressLine>& progress, std::FILE* err,
-             BoardRange range)
-        : recorder_(recorder), progress_(progress), err_(err), range_(range) {}
+    Observer(const PlayOptions& options, std::uint32_t channels,
+             std::optional<ProgressLine>& progress, std::FILE* err)
+        : options_(options), channels_(channels), progress_(progress), err_(err) {}
 
     bool StopRequested() override { return StopSignal() != 0; }
+
+    // Made only now, so that a table that cannot play or a board that refuses its range leaves
+    // an existing file as it was.
+    bool BoardReady() override {
+        if (!options_.recordPath)
+            return true;
+        recorder_.emplace(*options_.recordPath, channels_,
+                          QuoteFileName(*options_.recordPath, '"'));
+        if (!recorder_->failed())
+            return true;
+        Say(err_, recorder_->error());
+        recorder_.reset();
+        recordingRefused_ = true;
+        return false;
+    }
 
     void BlockSent(const WholeTableProgress& progress) override {
         if (progress_)
             progress_->Update(progress);
-        if (recorder_ == nullptr)
+        if (!recorder_)
             return;
         ReceivedBlock block;
         block.codes = progress.block;
         block.channelCount = static_cast<std::uint32_t>(progress.channelCount);
         block.rateHz = progress.rateHz;
-        block.rangeCode = static_cast<std::uint32_t>(range_);
+        block.rangeCode = static_cast<std::uint32_t>(options_.range);
         recorder_->record(block);
         ReportRecordingFailure();
     }
 
+    // Ends the recording: a play that sent nothing gives it up, leaving an existing file as it
+    // was; any other keeps what was sent. False when the recording is not whole.
+    bool EndRecording(const WholeTableOutcome& outcome) {
+        if (!recorder_)
+            return !recordingRefused_;
+        if (outcome.scansSent == 0 && outcome.end != WholeTableEnd::Played) {
+            recorder_->discard();
+            return true;
+        }
+        const bool whole = recorder_->finish();
+        ReportRecordingFailure();
+        return whole;
+    }
+
+    bool recordingRefused() const { return recordingRefused_; }
+
+  private:
     // Says once why the recording stopped; playing goes on.
     void ReportRecordingFailure() {
-        if (recorder_ == nullptr || !recorder_->failed() || reported_)
+        if (!recorder_ || !recorder_->failed() || reported_)
             return;
         if (progress_)
             progress_->Finish();
@@ -68,11 +104,12 @@ class Observer final : public WholeTableObserver {
         reported_ = true;
     }
 
-  private:
-    ScanRecorder* recorder_;
+    const PlayOptions& options_;
+    std::uint32_t channels_;
     std::optional<ProgressLine>& progress_;
     std::FILE* err_;
-    BoardRange range_;
+    std::optional<ScanRecorder> recorder_;
+    bool recordingRefused_ = false;
     bool reported_ = false;
 };
 
@@ -84,12 +121,12 @@ int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
 } // namespace
 
 int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const DacFunctions& board,
-                    ScanRecorder* recorder, std::FILE* err, bool showProgress) {
+                    std::FILE* err, bool showProgress) {
     const int channels = ChannelsFor(options, table);
     std::optional<ProgressLine> progress;
     if (showProgress)
         progress.emplace(err, options.loops);
-    Observer observer(recorder, progress, err, options.range);
+    Observer observer(options, static_cast<std::uint32_t>(channels), progress, err);
 
     WholeTableOutcome outcome;
     try {
@@ -107,16 +144,17 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const 
     if (progress)
         progress->Finish();
 
-    bool recordingWhole = true;
-    if (recorder != nullptr) {
-        recordingWhole = recorder->finish();
-        observer.ReportRecordingFailure();
-    }
+    const bool recordingWhole = observer.EndRecording(outcome);
     switch (outcome.end) {
     case WholeTableEnd::BoardFailed:
         Say(err, std::string(outcome.failedCall) + " returned " + std::to_string(outcome.result));
         return kExitBoardError;
+    case WholeTableEnd::RateRefused:
+        Say(err, RefusedRateMessage(outcome.failedCall, outcome.refusedRateHz));
+        return kExitBoardError;
     case WholeTableEnd::Stopped:
+        if (observer.recordingRefused())
+            return kExitRecordingFailed;
         return ExitStatusAfterSignal(StopSignal());
     case WholeTableEnd::Played:
         break;
@@ -125,6 +163,12 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const 
 }
 
 int RunArbplay(const PlayOptions& options, std::FILE* err) {
+    // Recording over the table would destroy it: refused before either is touched.
+    if (options.recordPath && platform::IsSameFile(options.file, *options.recordPath)) {
+        Say(err, "--record names the file to play, " + QuoteFileName(options.file) +
+                     "; record to another file");
+        return kExitBadUsage;
+    }
     LoadedTable table;
     try {
         table = LoadTable(options.file);
@@ -139,22 +183,11 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
         return kExitCannotLoad;
     }
 
-    std::optional<ScanRecorder> recorder;
-    if (options.recordPath) {
-        recorder.emplace(*options.recordPath,
-                         static_cast<std::uint32_t>(ChannelsFor(options, table)));
-        if (recorder->failed()) {
-            Say(err, recorder->error());
-            return kExitRecordingFailed;
-        }
-    }
-
     const std::unique_ptr<ActiveBoard> board =
         options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})
                           : std::make_unique<ActiveBoard>();
     Say(err, BoardLine(*board, options.simulated));
-    return PlayLoadedTable(options, table, board->functions(), recorder ? &*recorder : nullptr, err,
-                           IsTerminal(err));
+    return PlayLoadedTable(options, table, board->functions(), err, IsTerminal(err));
 }
 
 } // namespace arb::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
 
+#include "table/message_quotes.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -51,10 +53,6 @@ template <typename T> std::optional<T> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 // Stores the option's value; returns what is wrong with it, or an empty text.
 std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& options) {
     const std::string name = "--" + std::string(form.longName);
@@ -64,26 +62,26 @@ std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& o
             options.channels = *n;
             return {};
         }
-        return name + " must be a whole number from 1 to 16, not " + Quoted(value);
+        return name + " must be a whole number from 1 to 16, not " + QuoteCell(value);
     case Option::Rate:
         // A NaN fails both comparisons.
         if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
             options.rateHz = *hz;
             return {};
         }
-        return name + " must be a number of hertz from 256 to 8192, not " + Quoted(value);
+        return name + " must be a number of hertz from 256 to 8192, not " + QuoteCell(value);
     case Option::Range:
         if (const auto range = ParseRangeName(value)) {
             options.range = *range;
             return {};
         }
-        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + Quoted(value);
+        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + QuoteCell(value);
     case Option::Loops:
         if (const auto k = WholeNumber<std::uint64_t>(value)) {
             options.loops = *k;
             return {};
         }
-        return name + " must be a whole number, 0 or more, not " + Quoted(value);
+        return name + " must be a whole number, 0 or more, not " + QuoteCell(value);
     case Option::Record:
         if (value.empty())
             return name + " needs a file name";
@@ -133,8 +131,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
         }
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             if (haveFile)
-                return BadUsage("one FILE at a time: " + Quoted(parsed.options.file) + " and " +
-                                Quoted(argument));
+                return BadUsage("one FILE at a time: " + QuoteFileName(parsed.options.file) +
+                                " and " + QuoteFileName(argument));
             parsed.options.file = std::string(argument);
             haveFile = true;
             continue;
@@ -155,7 +153,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
                 attached = argument.substr(2);
         }
         if (form == nullptr || (!form->takesValue && attached))
-            return BadUsage("unknown option " + Quoted(argument));
+            return BadUsage("unknown option " + QuoteCell(argument));
         if (form->option == Option::Help)
             return {Request::Help, {}, {}};
         if (form->option == Option::Version)

@@ -7,8 +7,12 @@
 #include "sample_conversion.h"
 #include "send_block.h"
 
+#include "board/playable_rate.h"
+#include "table/message_quotes.h"
+
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -22,37 +26,42 @@ namespace {
 // makes each call wait instead, so the window is held for about this long whatever the board.
 constexpr double kLeadBeforeServingEventsSeconds = 0.05;
 
-// Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
-// unticked; returns the result of the last DACOutputProcess call.
-std::uint32_t StreamBlocks(const DacFunctions& board, double& sampleHz,
-                           const TSampleBuffer& samples, std::size_t channels, PlaybackHost& host) {
-    const std::size_t scans = samples.size() / channels;
+// How a stream ended: the result of the last DACOutputProcess call, and the rate it wrote back
+// when that was not playable.
+struct StreamEnd {
     std::uint32_t result = 0;
+    std::optional<double> refusedRateHz;
+};
+
+// Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
+// unticked, or until the board writes back a rate that is not playable: the next block would go
+// out at it.
+StreamEnd StreamBlocks(const DacFunctions& board, double& sampleHz, const TSampleBuffer& samples,
+                       std::size_t channels, PlaybackHost& host) {
+    const std::size_t scans = samples.size() / channels;
+    StreamEnd end;
     ScanBlock block = FirstBlock(scans);
     const double leadScans = kLeadBeforeServingEventsSeconds * sampleHz; // at the run's own rate
     double scansHandedOver = 0;
     do {
-        result =
+        end.result =
             SendBlock(board, sampleHz,
                       std::span(samples).subspan(block.first * channels, block.count * channels));
-        if (result != 0) {
-            host.SetCaption(std::to_string(result) + " error on DACOutputProcess");
+        if (end.result != 0) {
+            host.SetCaption(std::to_string(end.result) + " error on DACOutputProcess");
             host.UntickRepeat();
+        } else if (!IsPlayableRate(sampleHz)) {
+            end.refusedRateHz = sampleHz;
+            host.SetCaption("rate error on DACOutputProcess");
+            host.UntickRepeat();
+            return end;
         }
         scansHandedOver += static_cast<double>(block.count);
         block = NextBlock(block, scans);
         if (!(scansHandedOver < leadScans))
             host.ServePendingEvents();
     } while (host.RepeatTicked());
-    return result;
-}
-
-// "1,000,000": the digits in groups of three.
-std::string WithThousandsSeparators(std::size_t number) {
-    std::string digits = std::to_string(number);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, 1, ',');
-    return digits;
+    return end;
 }
 
 std::string Counted(std::size_t count, const char* noun) {
@@ -116,14 +125,16 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
     host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
 
-    std::uint32_t lastResult = 0;
+    StreamEnd end;
     if (rowCount != 0) // an empty table has nothing to send
-        lastResult =
-            StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
+        end = StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
     host.ShowPlayReport("");
-    if (lastResult != 0) {
-        const std::string number = std::to_string(lastResult);
+    if (end.refusedRateHz) {
+        host.ShowWarning(RefusedRateMessage("DACOutputProcess", *end.refusedRateHz),
+                         "DACOutputProcess Rate Error");
+    } else if (end.result != 0) {
+        const std::string number = std::to_string(end.result);
         host.ShowWarning("Error " + number + " launching DAC output process.",
                          "DACOutputProcess Error " + number);
     }

@@ -41,7 +41,10 @@ ScansSent ScansSentFor(std::size_t rowCount);
 // std::runtime_error saying how big it was when memory runs out for its codes, and
 // std::invalid_argument (before any board call) for an incomplete function table, a channel count
 // outside 1..16 or a board range outside 0..3. A plain Play sends the first block; with Repeat the
-// blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing.
+// blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing. A
+// block whose call fails, or that brings back a rate that is not playable (IsPlayableRate), ends
+// the run with the window's caption and a warning box; after such a rate no block follows, as it
+// would go out at that rate.
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host);
 

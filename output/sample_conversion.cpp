@@ -4,6 +4,7 @@
 #include "volts_parser.h"
 
 #include "table/extended_precision.h"
+#include "table/message_quotes.h"
 
 #include <array>
 #include <cfloat>
@@ -50,10 +51,8 @@ struct CellPlace {
 
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowNotANumber(std::string_view field,
                                                             const CellPlace& place) {
-    std::string message = "'";
-    message += field;
-    message += "' is not a valid floating point value";
-    throw ConversionError(message, place.line(), place.fileColumn());
+    throw ConversionError(QuoteCell(field) + " is not a valid floating point value", place.line(),
+                          place.fileColumn());
 }
 
 [[gnu::noinline, gnu::cold]] std::uint16_t ScaleHuge(long double volts, BoardRange channelRange,

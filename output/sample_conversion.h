@@ -18,7 +18,8 @@
 namespace arb {
 
 // A cell that cannot be read as a number, or a value whose scaling overflows. what() is the text
-// the user sees: "'<cell>' is not a valid floating point value" or "Floating point overflow".
+// the user sees: "'<cell>' is not a valid floating point value" or "Floating point overflow"; a
+// cell of more than 60 characters is quoted in part, with its length (QuoteCell).
 // line() and column() say where the cell stands in the data file, counted from 1 as an editor and
 // a spreadsheet count them; 0 when there is no place.
 class ConversionError : public std::runtime_error {

@@ -6,6 +6,8 @@
 #include "sample_conversion.h"
 #include "send_block.h"
 
+#include "board/playable_rate.h"
+
 #include <vector>
 
 namespace arb {
@@ -29,6 +31,10 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
     if (const std::uint32_t result = SetUpBoard(board, settings.boardRange, channels)) {
         return {WholeTableEnd::BoardFailed, "DACSetBoardRange", result, 0};
     }
+    if (!observer.BoardReady()) {
+        outcome.end = WholeTableEnd::Stopped;
+        return outcome;
+    }
 
     const std::size_t scanSize = static_cast<std::size_t>(channels);
     const std::size_t rowCount = settings.rows.size();
@@ -45,6 +51,9 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
             const std::uint32_t result = SendBlock(board, rateHz, block);
             if (result != 0)
                 return {WholeTableEnd::BoardFailed, "DACOutputProcess", result, progress.scansSent};
+            if (!IsPlayableRate(rateHz))
+                return {WholeTableEnd::RateRefused, "DACOutputProcess", 0, progress.scansSent,
+                        rateHz};
             progress.scansSent += scans.count;
             progress.rateHz = rateHz;
             progress.block = block;

@@ -35,6 +35,9 @@ class WholeTableObserver {
     virtual ~WholeTableObserver() = default;
     // Asked before the first board call and after every block: true ends the play there.
     virtual bool StopRequested() = 0;
+    // Told once the table is converted and the board set up, before the first block: false ends
+    // the play there (a recording that cannot be made).
+    virtual bool BoardReady() { return true; }
     virtual void BlockSent(const WholeTableProgress& progress) = 0;
 };
 
@@ -42,19 +45,22 @@ enum class WholeTableEnd {
     Played,      // every loop asked for went out
     Stopped,     // the observer asked to stop
     BoardFailed, // a call the play relies on returned an error
+    RateRefused, // the board wrote back a rate that is not playable (IsPlayableRate)
 };
 
 struct WholeTableOutcome {
     WholeTableEnd end = WholeTableEnd::Played;
     std::string_view failedCall; // "DACSetBoardRange" or "DACOutputProcess" when the board failed
     std::uint32_t result = 0;    // that call's result
-    std::uint64_t scansSent = 0;
+    std::uint64_t scansSent = 0; // in blocks the board took at a playable rate
+    double refusedRateHz = 0;    // RateRefused: the rate written back
 };
 
 // Converts the table, then drives the board as a Play does (reload, board range, channel-count
 // request, output count, then blocks of 20 scans), except that every loop sends the whole table:
 // each whole block, then the rows after the last one as one shorter block. The board's result is
-// examined for the board range and every block; the first error ends the play. A cell that is
+// examined for the board range and every block; the first error ends the play, as does a rate
+// written back that is not playable (the block that brought it is not told). A cell that is
 // not a number throws ConversionError, and settings that CheckBoardSetUp refuses throw
 // std::invalid_argument, before any board call.
 WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,

@@ -2,6 +2,7 @@
 #include "table_loader.h"
 
 #include "line_cut.h"
+#include "message_quotes.h"
 #include "numeric_code.h"
 #include "text_encoding.h"
 
@@ -199,13 +200,9 @@ class TableCleaner {
             NumericCode(cell, code);
             return code == 0;
         } catch (const FloatingPointOverflow&) {
-            constexpr std::size_t kShown = 40;
-            const std::string shown = cell.size() <= kShown
-                                          ? std::string(cell)
-                                          : std::string(cell.substr(0, kShown)) + "...";
             Fail(LoadFailure::ValueOverflow, path_,
-                 "the number '" + shown + "' in line " + std::to_string(row + 1) + ", column " +
-                     std::to_string(column + 1) + " is too large for a double.");
+                 "the number " + QuoteCell(cell) + " in line " + std::to_string(row + 1) +
+                     ", column " + std::to_string(column + 1) + " is too large for a double.");
         }
     }
 
@@ -260,7 +257,7 @@ class TableCleaner {
 } // namespace
 
 std::string CannotLoadMessage(const std::string& path, const std::string& reason) {
-    return "Cannot load '" + path + "': " + reason;
+    return "Cannot load " + QuoteFileName(path) + ": " + reason;
 }
 
 LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
@@ -293,6 +290,12 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
              "the file is " + std::to_string(text.size()) +
                  " bytes long; files of 2 GiB or more cannot be loaded.");
     try {
+        if (const std::string utf32 = Utf32MarkDescription(text); !utf32.empty()) {
+            if (onFailedListing)
+                onFailedListing(std::string());
+            Fail(LoadFailure::NotText, path,
+                 "the file is " + utf32 + "; save it as UTF-8 or UTF-16 to load it.");
+        }
         DecodeByteOrderMark(text);
         if (text.size() >= kMaxTableFileBytes) // UTF-16 outside ASCII grows by half in UTF-8
             Fail(LoadFailure::TooLarge, path,

@@ -37,7 +37,8 @@ class LoadError : public std::runtime_error {
 
 inline constexpr const char* kNotEnoughMemoryReason = "there is not enough memory to hold it.";
 
-// "Cannot load 'path': reason", the text of every LoadError.
+// "Cannot load 'path': reason", the text of every LoadError; a long path is quoted in part
+// (QuoteFileName).
 std::string CannotLoadMessage(const std::string& path, const std::string& reason);
 
 // Files of this size or more are refused as too large.

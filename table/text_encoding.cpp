@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr std::string_view kUtf32LeMark("\xFF\xFE\0\0", 4);
+constexpr std::string_view kUtf32BeMark("\0\0\xFE\xFF", 4);
 constexpr char32_t kReplacement = 0xFFFD;
 
 void AppendUtf8(std::string& out, char32_t ch) {
@@ -75,6 +77,14 @@ void DecodeByteOrderMark(std::string& text) {
         text = DecodeUtf16(bytes.substr(kUtf16LeMark.size()), false);
     else if (bytes.starts_with(kUtf16BeMark))
         text = DecodeUtf16(bytes.substr(kUtf16BeMark.size()), true);
+}
+
+std::string Utf32MarkDescription(std::string_view bytes) {
+    if (bytes.starts_with(kUtf32LeMark))
+        return "UTF-32 text (it begins with FF FE 00 00)";
+    if (bytes.starts_with(kUtf32BeMark))
+        return "UTF-32 text (it begins with 00 00 FE FF)";
+    return {};
 }
 
 } // namespace arb

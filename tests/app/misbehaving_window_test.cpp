@@ -56,6 +56,8 @@ class MisbehavingWindowTest : public QObject {
     void failingOperations();
     void aRateWrittenBackIsNeverShown_data();
     void aRateWrittenBackIsNeverShown();
+    void aRateThatIsNotPlayableEndsTheRun_data();
+    void aRateThatIsNotPlayableEndsTheRun();
     void inputDuringABlockIsServedAfterIt_data();
     void inputDuringABlockIsServedAfterIt();
 };
@@ -125,19 +127,14 @@ void MisbehavingWindowTest::failingOperations() {
 
 void MisbehavingWindowTest::aRateWrittenBackIsNeverShown_data() {
     QTest::addColumn<double>("written");
-    QTest::newRow("zero") << 0.0;
-    QTest::newRow("negative zero") << -0.0;
-    QTest::newRow("negative") << -1000.0;
-    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
-    QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity();
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min();
-    QTest::newRow("huge") << std::numeric_limits<double>::max();
+    QTest::newRow("odd") << 4321.125;
+    QTest::newRow("slowest") << 1.0;
+    QTest::newRow("fastest") << 10e6;
 }
 
-// The library writes a nonsense rate back after every block. The window passes the field on as
-// it is, but its labels and slider only ever show the user's rates, the status figure stays the
-// one of the run's start, and the next run starts from the slider again.
+// The library writes an odd rate back after every block. The window passes the field on as it
+// is, but its labels and slider only ever show the user's rates, the status figure stays the one
+// of the run's start, and the next run starts from the slider again.
 void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QFETCH(double, written);
     WindowFixture fx({{"wave.tsv", RepeatedRows(40, "1")}});
@@ -168,8 +165,7 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QCOMPARE(calls[0]->rateSeen, 1000.0);
     QCOMPARE(calls[3]->rateSeen, 1512.0); // the slider's change replaced the library's value
     for (const std::size_t i : {1, 2})
-        QVERIFY(std::isnan(written) ? std::isnan(calls[i]->rateSeen)
-                                    : calls[i]->rateSeen == written);
+        QCOMPARE(calls[i]->rateSeen, written);
     const QString playing = "Playing 0.04-sec file" + kEllipsis;
     QCOMPARE(reportsSeen, QStringList({playing, playing, playing, playing, playing}));
     QCOMPARE(rateLabelsSeen, QStringList({"1000 Hz", "1000 Hz", "1000 Hz", "1512 Hz", "1512 Hz"}));
@@ -188,6 +184,64 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QVERIFY(!std::fetestexcept(FE_DIVBYZERO));
     QCOMPARE(fx.board.callsOf(BoardOp::OutputProcess).back()->rateSeen, 2000.0);
     QCOMPARE(fx.form->SampleHz(), 2000.0);
+}
+
+void MisbehavingWindowTest::aRateThatIsNotPlayableEndsTheRun_data() {
+    QTest::addColumn<double>("written");
+    QTest::addColumn<QString>("shown");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "-0";
+    QTest::newRow("negative") << -5.0 << "-5";
+    QTest::newRow("infinite") << inf << "inf";
+    QTest::newRow("minus infinite") << -inf << "-inf";
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "nan";
+    QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << "5e-324";
+    QTest::newRow("tiny") << 1e-300 << "1e-300";
+    QTest::newRow("below 1 Hz") << 0.5 << "0.5";
+    QTest::newRow("above 10 MHz") << 2e7 << "2e+07";
+    QTest::newRow("huge") << std::numeric_limits<double>::max() << "1.7976931348623157e+308";
+}
+
+// A rate written back that is no rate, or one the recording cannot time, ends the stream as a
+// failed block does: no further block, Repeat unticked, the caption, and a box naming the call
+// and the value. The labels and the slider never show it, and the next Play starts from the
+// slider.
+void MisbehavingWindowTest::aRateThatIsNotPlayableEndsTheRun() {
+    QFETCH(double, written);
+    QFETCH(QString, shown);
+    WindowFixture fx({{"wave.tsv", RepeatedRows(40, "1")}});
+    fx.load("wave.tsv");
+    OnBlock(fx, [&](std::size_t n, double* rate) {
+        if (n == 4) {
+            *rate = written;
+        }
+        if (n == 40) { // the stream went on: end it, so that the test fails rather than hangs
+            fx.form->cbForever->setChecked(false);
+        }
+    });
+
+    std::feclearexcept(FE_DIVBYZERO);
+    QTest::mouseClick(fx.form->cbForever, Qt::LeftButton);
+    QVERIFY(!std::fetestexcept(FE_DIVBYZERO));
+
+    QCOMPARE(fx.form->PlaybackDepth(), 0);
+    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{4});
+    QVERIFY(!fx.form->cbForever->isChecked());
+    QCOMPARE(fx.form->windowTitle(), QStringLiteral("rate error on DACOutputProcess"));
+    QCOMPARE(fx.boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(fx.boxes.boxes[0].kind, QStringLiteral("warning"));
+    QCOMPARE(fx.boxes.boxes[0].text, "DACOutputProcess set the rate to " + shown +
+                                         " Hz; a stream plays at 1 Hz to 10 MHz.");
+    QCOMPARE(fx.boxes.boxes[0].caption, QStringLiteral("DACOutputProcess Rate Error"));
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QCOMPARE(fx.form->lblHz->text(), QStringLiteral("1000 Hz"));
+    QCOMPARE(fx.form->tbHz->value(), 1000);
+
+    fx.board.setHook(nullptr);
+    fx.form->PlayButton->click();
+    QCOMPARE(fx.board.callsOf(BoardOp::OutputProcess).back()->rateSeen, 1000.0);
+    QCOMPARE(fx.boxes.boxes.size(), std::size_t{1});
 }
 
 void MisbehavingWindowTest::inputDuringABlockIsServedAfterIt_data() {

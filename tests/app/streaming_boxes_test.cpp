@@ -54,6 +54,15 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks_data() {
         << QByteArray("1\r\nx\r\n") << 0u << QMessageBox::Critical
         << QStringLiteral("'x' is not a valid floating point value\nline 2, column 1")
         << QStringLiteral("ARB Demo");
+    // The box quotes the start of a cell of five million characters: it opens at once, however
+    // long the cell.
+    QTest::newRow("a huge cell in a nested Play")
+        << "1\r\n" + QByteArray(5'000'000, 'x') + "\r\n"
+        << 0u << QMessageBox::Critical
+        << QString(QLatin1Char('\'') + QString(60, QLatin1Char('x')) +
+                   QStringLiteral("\u2026' (5,000,000 characters) is not a valid floating point "
+                                  "value\nline 2, column 1"))
+        << QStringLiteral("ARB Demo");
     QTest::newRow("a board error in a nested Play")
         << RepeatedRows(40, "1") << 5u << QMessageBox::Warning
         << QStringLiteral("Error 5 setting board range.")

@@ -7,7 +7,9 @@
    succeeds and is also written as one line to the file named by ARB_BOARD_LOG, blocks with
    their codes. ARB_BOARD_FAIL_BLOCK=N makes the N-th DACOutputProcess return 7;
    ARB_BOARD_RAISE="N S" raises signal S inside the N-th, as a Ctrl+C arriving mid-block;
-   ARB_BOARD_HANG=N never returns from the N-th, logging "interrupted" after each signal handled. */
+   ARB_BOARD_HANG=N never returns from the N-th, logging "interrupted" after each signal handled;
+   ARB_BOARD_WRITE_RATE="N R" writes the rate R back (as strtod reads it: "nan", "-5", "1e-300")
+   from the N-th on. */
 
 #include "recorded_calls.h"
 
@@ -23,6 +25,7 @@ static RecordedCalls calls;
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #define RESULT(result) 0u
@@ -121,6 +124,12 @@ EXPORT uint32_t DACOutputProcess(uint32_t device, double* rateHz, uint32_t sampl
             length += snprintf(line + length, 8, " %u", (unsigned)samples[i]);
         LOG_LINE("%s\n", line);
         ++blocks;
+        if (getenv("ARB_BOARD_WRITE_RATE") != NULL &&
+            blocks >= envNumber("ARB_BOARD_WRITE_RATE", 0)) {
+            const char* rate = strchr(getenv("ARB_BOARD_WRITE_RATE"), ' ');
+            if (rate != NULL)
+                *rateHz = strtod(rate + 1, NULL);
+        }
         if (blocks == envNumber("ARB_BOARD_RAISE", 0))
             raise((int)envNumber("ARB_BOARD_RAISE", 1));
         if (blocks == envNumber("ARB_BOARD_FAIL_BLOCK", 0))

@@ -15,7 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -178,6 +181,7 @@ struct StatusCase {
 
 TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
     const std::string bad = dir.write("bad.tsv", "1\n2\n abc\n");
+    const std::string huge = dir.write("huge.tsv", "1\n" + std::string(5'000'000, 'x') + "\n");
     const std::string words = dir.write("words.tsv", "time\tvolts\n");
     const std::string usage =
         "usage: arbplay [-c N] [-r HZ] [-R RANGE] [-n K] [--simulated] [--record FILE] FILE\n";
@@ -214,11 +218,12 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          2,
          "arbplay: " + words + " holds no column of numbers to play\n",
          0},
+        // Made once the board is set up, so that a table that cannot play leaves no file.
         {"record file cannot be made",
          {"--record", dir.path("no/such/folder.csv"), "WAVE"},
          {},
          4,
-         "arbplay: Could not create \"" + dir.path("no/such/folder.csv") + "\"",
+         kBoardLine + "arbplay: Could not create \"" + dir.path("no/such/folder.csv") + "\"",
          0,
          true},
         // Playing goes on to its end; the status says the recording is not whole.
@@ -235,6 +240,34 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          3,
          kBoardLine + "arbplay: DACOutputProcess returned 7\n",
          3},
+        {"a rate written back that is no rate",
+         {"--loops", "3", "WAVE"},
+         {"ARB_BOARD_WRITE_RATE=3 nan"},
+         3,
+         kBoardLine + "arbplay: DACOutputProcess set the rate to nan Hz; a stream plays at 1 Hz to "
+                      "10 MHz.\n",
+         3},
+        {"a rate the time column cannot hold",
+         {"WAVE"},
+         {"ARB_BOARD_WRITE_RATE=1 1e-300"},
+         3,
+         kBoardLine + "arbplay: DACOutputProcess set the rate to 1e-300 Hz; a stream plays at 1 Hz "
+                      "to 10 MHz.\n",
+         1},
+        // The message quotes the start of a cell of five million characters.
+        {"a huge cell",
+         {huge},
+         {},
+         2,
+         kBoardLine + "arbplay: " + huge + ", line 2, column 1: '" + std::string(60, 'x') +
+             "\u2026' (5,000,000 characters) is not a valid floating point value\n",
+         0},
+        {"recording over the table",
+         {"--record", "WAVE", "WAVE"},
+         {},
+         1,
+         "arbplay: --record names the file to play, '" + wave + "'; record to another file\n",
+         0},
         {"Ctrl+C during a block",
          {"--loops", "0", "WAVE"},
          {"ARB_BOARD_RAISE=5 2"},
@@ -306,6 +339,80 @@ TEST_F(ArbplayProcess, RecordsEveryScanSent) {
     EXPECT_TRUE(lines[1].ends_with(",0,1000")) << lines[1];
     EXPECT_TRUE(lines[25].ends_with(",24,1024")) << lines[25];
     EXPECT_TRUE(lines[26].ends_with(",0,1000")) << lines[26];
+}
+
+// The files in `folder` besides those the test itself writes.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name != "stdout" && name != "stderr" && name != "board.log")
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The table named again as the recording, also through a link, is refused before either file is
+// touched or the board is called.
+TEST_F(ArbplayProcess, RecordingOverTheTableIsRefused) {
+    const std::string table = ReadFile(wave);
+    std::filesystem::create_symlink(wave, dir.path("link.tsv"));
+    std::filesystem::create_hard_link(wave, dir.path("hard.tsv"));
+    const std::vector<std::string> files = FilesIn(dir.path(""));
+    for (const std::string& record :
+         {wave, dir.path("link.tsv"), dir.path("hard.tsv"), dir.path("./wave.tsv")}) {
+        SCOPED_TRACE(record);
+        std::remove(logPath.c_str());
+        const Finished run = Run({"--record", record, wave});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "arbplay: --record names the file to play, '" + wave +
+                               "'; record to another file\n");
+        EXPECT_TRUE(run.boardLog.empty());
+        EXPECT_EQ(ReadFile(wave), table);
+        EXPECT_EQ(FilesIn(dir.path("")), files);
+    }
+}
+
+// The recording replaces a file only with what was sent: a play that ends before its first
+// block, however, leaves the file as it was; one that ends later keeps the scans sent before.
+TEST_F(ArbplayProcess, TheRecordingKeepsWhatWasSentBefore) {
+    const std::string bad = dir.write("bad.tsv", "1\n2\n abc\n");
+    const std::string record = dir.path("scans.csv");
+    const std::string old = "the recording of yesterday\n";
+    const struct {
+        const char* what;
+        std::string table;
+        std::vector<std::string> environment;
+        int status;
+        std::size_t scans; // lines after the header; SIZE_MAX: the old file untouched
+    } cases[] = {
+        {"a cell that is no number", bad, {}, 2, SIZE_MAX},
+        {"the first block fails", wave, {"ARB_BOARD_FAIL_BLOCK=1"}, 3, SIZE_MAX},
+        {"the first block brings no rate", wave, {"ARB_BOARD_WRITE_RATE=1 nan"}, 3, SIZE_MAX},
+        {"the third block brings no rate", wave, {"ARB_BOARD_WRITE_RATE=3 -5"}, 3, 25},
+        {"the second block fails", wave, {"ARB_BOARD_FAIL_BLOCK=2"}, 3, 20},
+        {"played whole", wave, {}, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(record, std::ios::binary) << old;
+        const std::vector<std::string> files = FilesIn(dir.path(""));
+        const Finished run =
+            Run({"-R", "0-5V", "-n", "2", "--record", record, c.table}, c.environment);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::vector<std::string> lines = Lines(ReadFile(record));
+        if (c.scans == SIZE_MAX) {
+            EXPECT_EQ(ReadFile(record), old);
+        } else {
+            ASSERT_EQ(lines.size(), 1 + c.scans);
+            EXPECT_EQ(lines[0], "time_s,ch1,ch2");
+            EXPECT_TRUE(lines.back().ends_with("," + std::to_string((c.scans - 1) % 25) + "," +
+                                               std::to_string(1000 + (c.scans - 1) % 25)))
+                << lines.back();
+        }
+        EXPECT_EQ(FilesIn(dir.path("")), files) << "a temporary file was left";
+    }
 }
 
 // A signal from outside, as a shell's Ctrl+C or kill sends it, while blocks stream.

@@ -39,7 +39,7 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
         std::FILE* messages = std::tmpfile();
         ASSERT_NE(messages, nullptr);
 
-        const int status = PlayLoadedTable(options, table, board.functions(), nullptr, messages,
+        const int status = PlayLoadedTable(options, table, board.functions(), messages,
                                            /*showProgress=*/false);
         EXPECT_EQ(status, c.exitStatus);
         EXPECT_EQ(board.count(BoardOp::OutputProcess), 7u) << c.signalNumber;

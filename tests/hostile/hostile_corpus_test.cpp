@@ -6,15 +6,19 @@
 #include "hostile_files.h"
 #include "output/sample_conversion.h"
 #include "table/load_summary.h"
+#include "table/message_quotes.h"
 #include "table/table_loader.h"
+#include "tests/support/reference_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,12 +85,12 @@ const std::string kNotText = "the file is not text: it begins with a zero byte."
 const std::string kNotRegular = "it is not a regular file.";
 
 std::string TooLarge(std::string_view number, int line, int column) {
-    return "the number '" + std::string(number) + "' in line " + std::to_string(line) +
-           ", column " + std::to_string(column) + " is too large for a double.";
+    return "the number " + QuoteCell(number) + " in line " + std::to_string(line) + ", column " +
+           std::to_string(column) + " is too large for a double.";
 }
 
 std::string NotAValue(std::string_view cell) {
-    return "'" + std::string(cell) + "' is not a valid floating point value";
+    return QuoteCell(cell) + " is not a valid floating point value";
 }
 
 // Codes on a "±10V" channel.
@@ -123,6 +127,17 @@ std::vector<HostileFile> Corpus() {
          {},
          Loads("utf16be.tsv - 2 Rows, 2 Cols", 2, {"\r\n\r\n", "1\r\n2\r\n"})
              .converts({kPlus1, kPlus2, kPlus1, kPlus2})},
+        // UTF-32 is named, not taken for UTF-16 whose first character is 0.
+        {"utf32le.tsv",
+         {},
+         Fails(LoadFailure::NotText,
+               "the file is UTF-32 text (it begins with FF FE 00 00); save it "
+               "as UTF-8 or UTF-16 to load it.")},
+        {"utf32be.tsv",
+         {},
+         Fails(LoadFailure::NotText,
+               "the file is UTF-32 text (it begins with 00 00 FE FF); save it "
+               "as UTF-8 or UTF-16 to load it.")},
         // A UTF-8 byte-order mark is dropped, so it glues itself to no cell.
         {"utf8_bom_header.csv",
          {},
@@ -162,7 +177,7 @@ std::vector<HostileFile> Corpus() {
              .converts({kFull})},
         {"mantissa_5000_digits.tsv",
          {},
-         Fails(LoadFailure::ValueOverflow, TooLarge(digits5000.substr(0, 40) + "...", 1, 1))},
+         Fails(LoadFailure::ValueOverflow, TooLarge(digits5000, 1, 1))},
         // 10^4999 lies beyond even the extended range of the conversion, 10^3999 does not.
         {"mantissa_5000_digits_below.tsv",
          {},
@@ -226,6 +241,31 @@ std::vector<HostileFile> Corpus() {
 #ifndef _WIN32
 // Paths that only POSIX systems have: sockets, devices in /dev and /proc, symbolic-link loops,
 // and folders whose permissions shut a user out.
+std::string StreamedBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// What the plain reading of the rules gives for `bytes`, loaded from a file named `name`: its
+// summary, columns and first two rows.
+Expected LoadsAsTheReference(const std::string& name, std::string_view bytes) {
+    const test::ReferenceTable reference = test::ReferenceLoad(bytes);
+    EXPECT_FALSE(reference.failure);
+    EXPECT_GE(reference.rows.size(), 2u);
+    std::vector<std::string> firstRows;
+    for (std::size_t r = 0; r < std::min<std::size_t>(2, reference.rows.size()); ++r) {
+        std::string& row = firstRows.emplace_back();
+        for (const std::string& field : reference.rows[r])
+            (row += field) += "\r\n";
+    }
+    const std::size_t firstRowFields = reference.rows.empty() ? 0 : reference.rows[0].size();
+    return Loads(name + " - " + std::to_string(reference.rows.size()) + " Rows, " +
+                     std::to_string(firstRowFields) + " Cols",
+                 reference.columnCount, std::move(firstRows));
+}
+
 std::vector<HostileFile> PosixSpecialPaths() {
     std::vector<HostileFile> files;
     Made(
@@ -261,11 +301,14 @@ std::vector<HostileFile> PosixSpecialPaths() {
             return path;
         },
         Fails(LoadFailure::Unreadable, "the file cannot be examined (Permission denied)."), true);
-    // A kernel file whose size reads 0 although it has text: what the size promised is read.
+    // A kernel file whose size reads 0 although it has text: it is read to its end, and loads as
+    // the same bytes read by a stream (its figures change, its lines do not). Its process state,
+    // read while it reads itself, stands below the first number of its column.
     Made(
         files, "/proc/self/status",
         [](const HostileDir&) { return std::string("/proc/self/status"); },
-        Fails(LoadFailure::Empty, kEmpty));
+        LoadsAsTheReference("status", StreamedBytes("/proc/self/status"))
+            .failsToConvert(NotAValue("R (running)"))); // below Umask's 0022
 
     return files;
 }
@@ -352,7 +395,7 @@ void CheckHostileFile(const HostileFile& file, const HostileDir& dir) {
     }
 
     if (expected.failure) {
-        EXPECT_EQ(error, "Cannot load '" + path + "': " + expected.reason);
+        EXPECT_EQ(error, "Cannot load " + QuoteFileName(path) + ": " + expected.reason);
         // A file that cannot be read is refused before anything of it is shown.
         const bool read = *expected.failure == LoadFailure::Empty ||
                           *expected.failure == LoadFailure::NotText ||

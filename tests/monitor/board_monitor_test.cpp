@@ -6,6 +6,7 @@
 #include "app/board_monitor.h"
 #include "app/board_monitor_figures.h"
 #include "app/board_monitor_plot.h"
+#include "app/board_monitor_prompts.h"
 #include "app/channel_legend.h"
 #include "app/main_form.h"
 #include "app/monitor_repaint.h"
@@ -23,8 +24,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +41,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -331,6 +335,69 @@ class BoardMonitorTest : public QObject {
         QVERIFY(f.messages->texts.isEmpty());
     }
 
+    // A file picked to record to stays as it was until the recording stops, and then holds the
+    // recording alone: nothing is left beside it.
+    void anExistingFileIsReplacedWhenTheRecordingStops() {
+        MonitorFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("run.csv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the recording of yesterday\n");
+        }
+        f.picker->answer = path;
+        const auto table = rampTable(20);
+        f.startRun(2, 3);
+        QTest::mouseClick(f.monitor->RecordButton, Qt::LeftButton);
+        QVERIFY(f.monitor->recording());
+        for (int b = 0; b < 200; ++b) // more than one large write of lines
+            QCOMPARE(f.send(table, 0, 2), 0u);
+        f.monitor->refresh();
+        QCOMPARE(fileText(path), QStringLiteral("the recording of yesterday\n"));
+
+        QTest::mouseClick(f.monitor->RecordButton, Qt::LeftButton);
+        QVERIFY(!f.monitor->recording());
+        const QString text = fileText(path);
+        QVERIFY(text.startsWith(QStringLiteral("time_s,ch1,ch2\n0.0000000,0,65535\n")));
+        QCOMPARE(text.count(QLatin1Char('\n')), 1 + 200 * 20);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("run.csv")});
+        QVERIFY(f.messages->texts.isEmpty());
+    }
+
+    // The save dialog adds ".csv" to a name typed without one, but a device typed by its name is
+    // recorded to as it is: no regular file is made beside it.
+    void theSaveDialogKeepsATypedDevice() {
+        QTemporaryDir folder;
+        const struct {
+            QString typed;
+            QString chosen;
+        } cases[] = {
+            {QStringLiteral("run"), folder.filePath(QStringLiteral("run.csv"))},
+            {QStringLiteral("run.txt"), folder.filePath(QStringLiteral("run.txt"))},
+#ifndef _WIN32
+            {QStringLiteral("/dev/full"), QStringLiteral("/dev/full")},
+            {QStringLiteral("/dev/null"), QStringLiteral("/dev/null")},
+#endif
+        };
+        for (const auto& c : cases) {
+            QWidget parent;
+            DialogRecordFilePicker picker;
+            QStringList chosen;
+            picker.pickRecordFile(parent, [&](const QString& path) { chosen << path; });
+            auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("RecordFileDialog"));
+            QVERIFY(dialog != nullptr);
+            dialog->setDirectory(folder.path());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(c.typed);
+            static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            QCOMPARE(chosen, QStringList{c.chosen});
+            QVERIFY(!QFile::exists(QStringLiteral("/dev/full.csv")));
+        }
+    }
+
     // /dev/full takes the file and refuses the writes: the recording ends with a message, and
     // every block still reaches the board.
     void aWriteErrorStopsTheRecordingButNotPlayback() {
@@ -504,6 +571,40 @@ class BoardMonitorTest : public QObject {
         QCOMPARE(monitor.Figures->RangeValue->text(), QStringLiteral("±5V"));
         QCOMPARE(monitor.Figures->RateValue->text(), QStringLiteral("1000.000 Hz"));
         QVERIFY(monitor.model().run().started);
+    }
+
+    // A block that brings back a rate no stream plays at (playback ends there) is not shown as
+    // played: the recording keeps the blocks before it, whole, and says nothing is wrong.
+    void aBlockAtARateThatIsNotPlayableIsNotRecorded() {
+        const double rates[] = {std::numeric_limits<double>::quiet_NaN(), -5, 1e-300, 2e7};
+        for (const double written : rates) {
+            VendorFixture f;
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("vendor.csv"));
+            auto picker = std::make_unique<AnsweringPicker>();
+            picker->answer = path;
+            auto messages = std::make_unique<CapturedMessages>();
+            const CapturedMessages* said = messages.get();
+            BoardMonitor monitor(f.observed, nullptr, f.clock, std::move(picker),
+                                 std::move(messages));
+            f.recorder.setHook([&](const test::CallEvent& call) {
+                if (call.op == test::BoardOp::OutputProcess && call.opNumber == 2)
+                    *call.rate = written;
+            });
+            f.dac.reloadDeviceLinks();
+            QCOMPARE(f.dac.setBoardRange(0, 1), 0u);
+            f.dac.outputSetCount(0, 2);
+            QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+            const auto table = rampTable(40);
+            double rate = 1000.0;
+            for (std::size_t b : {0, 1})
+                QCOMPARE(f.dac.outputProcess(0, &rate, 40, table.data() + 40 * b), 0u);
+            monitor.refresh();
+            QVERIFY(monitor.recording());
+            QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
+            QCOMPARE(fileText(path).count(QLatin1Char('\n')), 21);
+            QVERIFY(said->texts.isEmpty());
+        }
     }
 
     // A legend click hides a channel's trace and a second shows it again; in lanes, each channel

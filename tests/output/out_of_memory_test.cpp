@@ -4,6 +4,7 @@
 // functions, so that a test can make every large allocation fail as on a full machine.
 
 #include "output/playback_run.h"
+#include "table/message_quotes.h"
 #include "table/table_loader.h"
 #include "tests/support/recording_board.h"
 #include "tests/support/recording_host.h"
@@ -102,9 +103,9 @@ TEST(OutOfMemory, LoadingSaysThereIsNotEnoughMemoryForTheFile) {
         ADD_FAILURE() << "no error";
     } catch (const LoadError& error) {
         EXPECT_EQ(error.failure(), LoadFailure::OutOfMemory);
-        EXPECT_STREQ(
-            error.what(),
-            ("Cannot load '" + path + "': there is not enough memory to hold it.").c_str());
+        EXPECT_STREQ(error.what(), ("Cannot load " + QuoteFileName(path) +
+                                    ": there is not enough memory to hold it.")
+                                       .c_str());
     }
 }
 

@@ -328,18 +328,9 @@ TEST_F(PlaybackRun, EachBlockGoesOutAtTheRateOfThatMoment) {
     const RowStore rows = CountingRows(1000);
     sampleHz = 123; // left over from an earlier run: the slider's position replaces it
     host.repeat = true;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double inf = std::numeric_limits<double>::infinity();
-    // The board writes odd rates back; between blocks the user picks 2000 Hz once.
-    const std::vector<double> written = {0,
-                                         -0.0,
-                                         -5,
-                                         nan,
-                                         inf,
-                                         -inf,
-                                         std::numeric_limits<double>::denorm_min(),
-                                         std::numeric_limits<double>::max(),
-                                         500};
+    // The board writes odd rates back, the slowest and the fastest playable among them; between
+    // blocks the user picks 2000 Hz once.
+    const std::vector<double> written = {4321.125, 1.0, 10e6, 8192.5, 1.0 / 3.0 * 3000, 500};
     board.setHook([&](const CallEvent& call) {
         if (call.op != BoardOp::OutputProcess)
             return;
@@ -367,6 +358,7 @@ TEST_F(PlaybackRun, EachBlockGoesOutAtTheRateOfThatMoment) {
         EXPECT_EQ(block->rateAddress, &sampleHz);
     // The length shown is the table's at the slider's rate, whatever the board wrote.
     EXPECT_EQ(host.reports[1], "Playing 1-sec file\u2026");
+    EXPECT_TRUE(host.warnings.empty());
 
     // The next run starts from the slider again.
     board.setHook({});
@@ -537,6 +529,62 @@ TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
         EXPECT_EQ(runHost.captions, c.captions);
         EXPECT_EQ(runHost.reports.back(), "");
         EXPECT_FALSE(runHost.repeat);
+    }
+}
+
+// A rate written back that is no rate, or one the recording cannot time, ends the run as a failed
+// block does: no block goes out at it, the caption and the box name the call, the box the value.
+TEST(PlaybackRunResults, ARateWrittenBackThatIsNotPlayableEndsTheRun) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double written;
+        const char* shown;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {-5, "-5"},
+        {1e-300, "1e-300"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {std::nextafter(1.0, 0.0), "0.9999999999999999"},
+        {std::nextafter(10e6, inf), "10000000.000000002"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    };
+    const RowStore rows = CountingRows(100);
+    const std::vector<BoardRange> ranges(16, k0To5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        RecordingBoard lying;
+        RecordingBoard::Activation activeHere(lying);
+        RecordingHost runHost;
+        runHost.repeat = true;
+        double rate = 0;
+        lying.setHook([&](const CallEvent& call) {
+            if (call.op == BoardOp::OutputProcess && call.opNumber == 4)
+                *call.rate = c.written;
+            if (call.op == BoardOp::OutputProcess && call.opNumber == 40)
+                runHost.repeat = false; // the stream went on: the test fails rather than hangs
+        });
+        RunPlayback(lying.functions(), rate,
+                    {.rows = rows,
+                     .sliderPosition = 1000,
+                     .boardRange = 3,
+                     .channelCount = 1,
+                     .channelRanges = ranges,
+                     .decimalSeparator = '.'},
+                    runHost);
+
+        EXPECT_EQ(lying.count(BoardOp::OutputProcess), 4u);
+        EXPECT_FALSE(runHost.repeat);
+        EXPECT_EQ(runHost.captions, std::vector<std::string>{"rate error on DACOutputProcess"});
+        const std::vector<RecordingHost::Warning> expected = {
+            {std::string("DACOutputProcess set the rate to ") + c.shown +
+                 " Hz; a stream plays at 1 Hz to 10 MHz.",
+             "DACOutputProcess Rate Error"}};
+        EXPECT_EQ(runHost.warnings, expected);
+        EXPECT_EQ(runHost.reports.back(), "");
     }
 }
 

@@ -144,10 +144,11 @@ TEST(SampleConversion, ReadsTheFullStopAsTheDecimalMark) {
 
 // What stops a conversion: the text the user sees, and where the cell stands in the file.
 TEST(SampleConversion, ErrorTextsAndPlaces) {
+    const std::string huge(5'000'000, 'x');
     const struct {
-        const char* cell;
+        std::string cell;
         BoardRange range;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"abc ", k0To5, "'abc ' is not a valid floating point value"},
         {"   ", k0To5, "'   ' is not a valid floating point value"},
@@ -159,20 +160,28 @@ TEST(SampleConversion, ErrorTextsAndPlaces) {
         {"-1e305", k0To5, "Floating point overflow"},
         {"1.38e304", k0To5, "Floating point overflow"},
         {"1e4000", kPlusMinus10, "Floating point overflow"},
+        // A message box and a terminal line take a cell of millions of characters in part.
+        {huge, k0To5,
+         "'" + huge.substr(0, 60) +
+             "\u2026' (5,000,000 characters) is not a valid floating point value"},
+        {std::string(61, ' '), k0To5,
+         "'" + std::string(60, ' ') +
+             "\u2026' (61 characters) is not a valid floating point value"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.substr(0, 20));
         std::string text = "1\t1\n"; // a good row first: the error stops the whole conversion
         text += "2\t";
         text += c.cell;
         const RowStore rows = RowsFromText(text);
         try {
             Convert(rows, 2, kPlusMinus10, {k0To5, c.range});
-            ADD_FAILURE() << "no error for " << c.cell;
+            ADD_FAILURE() << "no error";
         } catch (const ConversionError& error) {
-            EXPECT_STREQ(error.what(), c.error) << c.cell;
-            EXPECT_EQ(error.line(), 2u) << c.cell;
-            EXPECT_EQ(error.column(), 2u) << c.cell;
-            EXPECT_EQ(error.place(), "line 2, column 2") << c.cell;
+            EXPECT_EQ(error.what(), c.error);
+            EXPECT_EQ(error.line(), 2u);
+            EXPECT_EQ(error.column(), 2u);
+            EXPECT_EQ(error.place(), "line 2, column 2");
         }
     }
 }

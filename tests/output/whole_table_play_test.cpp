@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,11 @@ struct ProgressRecorder : WholeTableObserver {
         ++stopChecks;
         return stop;
     }
+    bool BoardReady() override {
+        ++readyCalls;
+        readyAfterCalls = callsSoFar ? callsSoFar() : 0;
+        return ready;
+    }
     void BlockSent(const WholeTableProgress& progress) override {
         seen.push_back({progress.loop, progress.scansSent, progress.rateHz});
         EXPECT_EQ(progress.channelCount, channels);
@@ -40,7 +48,11 @@ struct ProgressRecorder : WholeTableObserver {
         bool operator==(const Seen&) const = default;
     };
     bool stop = false;
+    bool ready = true;
     int stopChecks = 0;
+    int readyCalls = 0;
+    std::function<std::size_t()> callsSoFar; // the board calls made, asked when the board is ready
+    std::size_t readyAfterCalls = 0;
     int channels = 1;
     std::vector<Seen> seen;
     std::vector<std::uint16_t> lastBlock;
@@ -193,6 +205,50 @@ TEST_F(WholeTablePlay, ACellThatIsNoNumberStopsBeforeAnyBoardCall) {
     const RowStore rows = test::RowsFromText("1\n2\nabc\n");
     EXPECT_THROW(Play(rows, 1, 1), ConversionError);
     EXPECT_TRUE(board.calls().empty());
+}
+
+// The observer hears that the board is ready after the set-up and before the first block, and may
+// end the play there.
+TEST_F(WholeTablePlay, TheObserverMayEndThePlayOnceTheBoardIsReady) {
+    const RowStore rows = CountingRows(30);
+    observer.callsSoFar = [this] { return board.calls().size(); };
+    observer.ready = false;
+    const WholeTableOutcome outcome = Play(rows, 1, 0);
+    EXPECT_EQ(outcome.end, WholeTableEnd::Stopped);
+    EXPECT_EQ(observer.readyCalls, 1);
+    EXPECT_EQ(observer.readyAfterCalls, 4u); // reload, range, channel request, count
+    EXPECT_EQ(board.calls().size(), 4u);
+    EXPECT_TRUE(Blocks().empty());
+}
+
+// A rate written back that is not playable ends the play at that block, which the observer is not
+// told of: nothing goes out at that rate.
+TEST_F(WholeTablePlay, ARateWrittenBackThatIsNotPlayableEndsThePlay) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double written;
+        std::size_t onBlock;
+        std::uint64_t scansBefore; // of a 30-row table: blocks of 20 and 10 scans
+    } cases[] = {{nan, 1, 0}, {-5, 2, 20}, {1e-300, 3, 30}, {0.5, 2, 20}, {2e7, 2, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        observer = {};
+        const std::size_t blocksBefore = Blocks().size();
+        board.setHook([&](const CallEvent& call) {
+            if (call.op == BoardOp::OutputProcess && call.opNumber - blocksBefore == c.onBlock)
+                *call.rate = c.written;
+        });
+        const RowStore rows = CountingRows(30);
+        const WholeTableOutcome outcome = Play(rows, 1, 3);
+
+        EXPECT_EQ(outcome.end, WholeTableEnd::RateRefused);
+        EXPECT_EQ(outcome.failedCall, "DACOutputProcess");
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(outcome.refusedRateHz),
+                  std::bit_cast<std::uint64_t>(c.written));
+        EXPECT_EQ(Blocks().size() - blocksBefore, c.onBlock);
+        EXPECT_EQ(observer.seen.size(), c.onBlock - 1);
+        EXPECT_EQ(outcome.scansSent, c.scansBefore);
+    }
 }
 
 TEST_F(WholeTablePlay, AnEmptyTableSendsNoBlockEvenEndlessly) {

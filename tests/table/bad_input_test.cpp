@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "table/table_loader.h"
 
+#include "table/message_quotes.h"
 #include "tests/support/reference_loader.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
@@ -63,6 +64,9 @@ TEST_F(BadInput, FilesThatCannotBeReadAreRefusedBeforeListing) {
         {"", LoadFailure::Missing, "the file does not exist."},
         {dir_.path(""), LoadFailure::NotAFile, "it is a folder, not a file."},
         {test::kNullDevice, LoadFailure::NotAFile, "it is not a regular file."},
+        // A long name is quoted in part.
+        {dir_.path(std::string(150, 'w') + ".tsv"), LoadFailure::Missing,
+         "the file does not exist."},
     };
 #ifndef _WIN32
     cases.push_back({test::MakeIdleFifo(dir_.path("pipe.tsv")), LoadFailure::NotAFile,
@@ -71,7 +75,8 @@ TEST_F(BadInput, FilesThatCannotBeReadAreRefusedBeforeListing) {
     for (const Case& c : cases) {
         const Failure f = LoadExpectingFailure(c.path);
         EXPECT_EQ(f.failure, c.failure) << c.path;
-        EXPECT_EQ(f.message, "Cannot load '" + c.path + "': " + c.reason);
+        EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(c.path) + ": " + c.reason);
+        EXPECT_LE(f.message.size(), 120u) << f.message;
         EXPECT_FALSE(f.listed) << c.path;
     }
 }
@@ -87,7 +92,8 @@ TEST_F(BadInput, UnreadableFileIsRefusedWithTheSystemsReason) {
     const Failure f = LoadExpectingFailure(path);
     CloseHandle(holder);
     EXPECT_EQ(f.failure, LoadFailure::Unreadable);
-    const std::string start = "Cannot load '" + path + "': the file cannot be opened (";
+    const std::string start =
+        "Cannot load " + QuoteFileName(path) + ": the file cannot be opened (";
     EXPECT_EQ(f.message.substr(0, start.size()), start);
     EXPECT_GT(f.message.size(), start.size() + 3) << "no reason given: " << f.message;
     EXPECT_FALSE(f.listed);
@@ -105,8 +111,8 @@ TEST_F(BadInput, UnreadableFileIsRefusedWithTheSystemsReason) {
         f = LoadExpectingFailure(path);
     }
     EXPECT_EQ(f.failure, LoadFailure::Unreadable);
-    EXPECT_EQ(f.message,
-              "Cannot load '" + path + "': the file cannot be opened (Permission denied).");
+    EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(path) +
+                             ": the file cannot be opened (Permission denied).");
 }
 #endif
 
@@ -117,7 +123,8 @@ TEST_F(BadInput, FilesOfTwoGibibytesOrMoreAreRefusedUnread) {
         std::filesystem::resize_file(path, size); // sparse where the file system allows
         const Failure f = LoadExpectingFailure(path);
         EXPECT_EQ(f.failure, LoadFailure::TooLarge);
-        EXPECT_EQ(f.message, "Cannot load '" + path + "': the file is " + std::to_string(size) +
+        EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(path) + ": the file is " +
+                                 std::to_string(size) +
                                  " bytes long; files of 2 GiB or more cannot be loaded.");
         EXPECT_FALSE(f.listed);
         EXPECT_THROW(ReadFileToString(path), FileReadError);
@@ -144,7 +151,7 @@ TEST_F(BadInput, FileWithoutLinesFailsAfterAnEmptyListing) {
         const std::string path = dir_.write("empty.tsv", c.bytes);
         const Failure f = LoadExpectingFailure(path);
         EXPECT_EQ(f.failure, c.failure);
-        EXPECT_EQ(f.message, "Cannot load '" + path + "': " + c.reason);
+        EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(path) + ": " + c.reason);
         EXPECT_TRUE(f.listed);
         EXPECT_EQ(f.listing, "");
     }
@@ -154,8 +161,8 @@ TEST_F(BadInput, ValueBeyondADoubleFailsTheLoadNamingTheCell) {
     const std::string path = dir_.write("big.tsv", "a\tb\n1\t1e400\n");
     const Failure f = LoadExpectingFailure(path);
     EXPECT_EQ(f.failure, LoadFailure::ValueOverflow);
-    EXPECT_EQ(f.message, "Cannot load '" + path +
-                             "': the number '1e400' in line 2, column 2 is too large for a "
+    EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(path) +
+                             ": the number '1e400' in line 2, column 2 is too large for a "
                              "double.");
     EXPECT_EQ(f.listing, "a\tb\r\n1\t1e400\r\n");
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "table/text_utils.h"
 
+#include "table/message_quotes.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,7 +53,8 @@ void ExpectRefused(const std::string& path, FileReadFailure failure, std::string
     } catch (const FileReadError& e) {
         EXPECT_EQ(e.failure(), failure) << path;
         EXPECT_EQ(e.reason(), reason) << path;
-        EXPECT_EQ(std::string(e.what()), "Cannot read '" + path + "': " + std::string(reason));
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot read " + QuoteFileName(path) + ": " + std::string(reason));
     }
 }
 
@@ -81,6 +83,20 @@ TEST(ReadFileToString, RefusesAFifoWithoutWaitingForAWriter) {
     ExpectRefused(test::MakeIdleFifo(dir.path("pipe")), FileReadFailure::NotAFile,
                   "it is not a regular file.");
 #endif
+}
+
+// Kernel files report a size of 0 but hold text; they are read to their end, in pieces of any size.
+TEST(ReadFileToString, ReadsAFileThatReportsNoSizeToItsEnd) {
+    const std::string path = "/proc/self/status";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no " << path << " on this system";
+    ASSERT_EQ(std::filesystem::file_size(path), 0u);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, kReadPieceBytes}) {
+        const std::string bytes = ReadFileToString(path, {}, piece);
+        EXPECT_TRUE(bytes.starts_with("Name:\t")) << piece;
+        EXPECT_TRUE(bytes.ends_with("\n")) << piece;
+        EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 10) << piece;
+    }
 }
 
 } // namespace
