@@ -30,6 +30,8 @@ class BlockTimes {
     // The table to hand to the window, which keeps a reference to it.
     const DacFunctions& functions() const { return functions_; }
 
+    std::size_t count() const { return entered_.size(); }
+
     // The longest gap before a block handed over within [from, to], in milliseconds, and the
     // number of those blocks.
     struct Gaps {

@@ -293,7 +293,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     ServeUntilIdle();
     form.cbNumDACs->setCurrentIndex(15);
     form.MainFileEdit->setText(QString::fromStdString(file.path));
-    form.LoadButton->click();
+    LoadAndWait(form);
     form.tbHz->setValue(8192);
     ServeUntilIdle();
     Pause(1.0);

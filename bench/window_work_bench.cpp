@@ -2,11 +2,12 @@
 // The window's own long work while a stream plays: 8192 Hz x 16 channels repeating through the
 // real window on the xcb platform under Xvfb, on the simulated board in real time, with the board
 // monitor beside it as the program opens it. Into that stream the benchmark loads a table of
-// 5,000,000 rows x 16 (685 MB), opens a folder of 200,000 files in the file pane, and adds a file
-// to that folder. For each it gives the time until the window shows the result, the longest gap
-// between two blocks from the action until half a second after the result showed, and the
-// underruns the board counted in that time. Then, with nothing playing, how long the window takes
-// to appear when the program is started on that folder, and to list it.
+// 5,000,000 rows x 16 (685 MB), after opening a folder of 200,000 files in the file pane and
+// adding a file to that folder; then, playing that table, it loads the same file again. For each it
+// gives the time until the window shows the result, the longest gap between two blocks from the
+// action until half a second after the result showed, and the underruns the board counted in that
+// time. Then, with nothing playing, how long the window takes to appear when the program is started
+// on that folder, and to list it.
 //
 //     window_work_bench [max load, default 1.0] [seconds to wait for it, default 300]
 //
@@ -74,7 +75,8 @@ struct Work {
     double timeoutSeconds;
 };
 
-// Starts the stream, does `work` a second into it, stops half a second after its result showed.
+// Starts the stream, does `work` a second after its first block, stops half a second after the
+// result showed.
 void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& blocks,
                   const Work& work, double maxLoad, double waitSeconds) {
     WaitForQuiet(maxLoad, waitSeconds);
@@ -83,31 +85,38 @@ void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& bloc
     std::uint64_t underrunsBefore = 0;
     bool shown = false;
 
-    QTimer watch; // served between blocks like any event
+    // Timers, served between blocks like any event.
+    QTimer act, watch, giveUp, streaming;
+    act.setSingleShot(true);
+    giveUp.setSingleShot(true);
     watch.setInterval(2);
-    QObject::connect(&watch, &QTimer::timeout, &form, [&] {
-        if (!shown && work.done()) {
-            shown = true;
-            shownAt = Clock::now();
-            QTimer::singleShot(500, &watch, [&] { form.cbForever->setChecked(false); });
+    streaming.setInterval(2);
+    const std::size_t blocksBefore = blocks.count();
+    QObject::connect(&streaming, &QTimer::timeout, &form, [&] {
+        if (blocks.count() > blocksBefore) { // past the conversion, streaming
+            streaming.stop();
+            act.start(1000);
         }
     });
-    QTimer act;
-    act.setSingleShot(true);
     QObject::connect(&act, &QTimer::timeout, &form, [&] {
         underrunsBefore = board.figures().underruns;
         actedAt = Clock::now();
         watch.start();
+        giveUp.start(static_cast<int>(work.timeoutSeconds * 1000));
         work.act();
     });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, &form, [&] {
+        if (!shown && work.done()) {
+            shown = true;
+            shownAt = Clock::now();
+            watch.stop();
+            giveUp.start(500);
+        }
+    });
     QObject::connect(&giveUp, &QTimer::timeout, &form, [&] { form.cbForever->setChecked(false); });
-    act.start(1000);
-    giveUp.start(static_cast<int>((1 + work.timeoutSeconds) * 1000));
+    streaming.start();
     form.cbForever->setChecked(true); // plays until unticked
     stoppedAt = Clock::now();
-    watch.stop();
 
     const std::uint64_t underruns = board.figures().underruns - underrunsBefore;
     const BlockTimes::Gaps gaps = blocks.within(actedAt, stoppedAt);
@@ -187,14 +196,11 @@ int main(int argc, char** argv) {
         }
         ServeUntil([] { return false; }, 1.0);
 
+        // The load comes last: every pass plays the table loaded, and the small one converts in a
+        // moment.
         const std::size_t bigRows = big.rows + 1; // and its header line
+        std::shared_ptr<const RowStore> bigBefore;
         const Work works[] = {
-            {"load 5,000,000 rows",
-             [&] {
-                 form.MainFileEdit->setText(QString::fromStdString(big.path));
-                 form.LoadButton->click();
-             },
-             [&] { return form.Rows() && form.Rows()->size() == bigRows; }, 120},
             {"open a folder of 200,000 files",
              [&] { form.Files().changeFolder(QString::fromStdString(folder)); },
              [&] { return ListedFiles(form) == kFiles; }, 120},
@@ -204,11 +210,23 @@ int main(int argc, char** argv) {
                  (void)file.open(QIODevice::WriteOnly);
              },
              [&] { return ListedFiles(form) == kFiles + 1; }, 60},
+            {"load 5,000,000 rows",
+             [&] {
+                 form.MainFileEdit->setText(QString::fromStdString(big.path));
+                 form.LoadButton->click();
+             },
+             [&] { return form.Rows() && form.Rows()->size() == bigRows; }, 120},
+            // Playing the big table now; the load replaces it, and its memory is given back.
+            {"load 5,000,000 rows over them",
+             [&] {
+                 bigBefore = form.Rows();
+                 form.LoadButton->click();
+             },
+             [&] { return form.Rows() && form.Rows() != bigBefore; }, 120},
         };
         for (const Work& work : works)
             DuringStream(form, *board.simulated(), blocks, work, maxLoad, waitSeconds);
         QFile::remove(added);
-        ServeUntil([&] { return ListedFiles(form) == kFiles; }, 60);
     }
     StartOnFolder(folder, kFiles, maxLoad, waitSeconds);
 }
