@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStringListModel>
@@ -40,8 +39,13 @@ FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListView* files, QL
     refreshSoon_->setSingleShot(true);
     refreshSoon_->setInterval(100);
     connect(refreshSoon_, &QTimer::timeout, this, &FilePane::refresh);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshSoon_,
-            qOverload<>(&QTimer::start));
+    // Not restarted by each change: a folder that changes all the time is still read again
+    // every tenth of a second.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!refreshSoon_->isActive()) {
+            refreshSoon_->start();
+        }
+    });
 }
 
 void FilePane::start() {
@@ -169,6 +173,7 @@ void FilePane::fillFolders(const QStringList& subFolders) {
 
 void FilePane::readFolder() {
     reading_ = true;
+    rereadWhenRead_ = false;
     try {
         reader_.start([this, folder = folder_, read = readFolder_](const LatestJob::Job& job) {
             auto listing = std::make_shared<const FolderListing>(
@@ -184,14 +189,17 @@ void FilePane::readFolder() {
 }
 
 // Back on the window's thread with what the folder holds: the lists show it in one step, the
-// selected file stays selected while it is there, and the view keeps its place.
+// selected file stays selected while it is there, and the view keeps its place (a new list of
+// names leaves the view's scroll position as it was).
 void FilePane::folderRead(const FolderListing& listing) {
     if (listing.folder != folder_) {
         return; // read for a folder left since
     }
     reading_ = false;
+    if (std::exchange(rereadWhenRead_, false)) {
+        readFolder(); // the folder changed while it was read; this read is shown meanwhile
+    }
     const QString kept = selectedFile();
-    const int scrolled = files_->verticalScrollBar()->value();
     fillFolders(listing.subFolders);
     {
         const QSignalBlocker quiet(files_->selectionModel());
@@ -199,9 +207,6 @@ void FilePane::folderRead(const FolderListing& listing) {
         if (!kept.isEmpty()) {
             selectFile(kept);
         }
-    }
-    if (scrolled > 0) {
-        files_->verticalScrollBar()->setValue(scrolled);
     }
     if (const QString named = std::exchange(fileToSelect_, QString());
         !named.isEmpty() && nameBox_->text() == named) {
@@ -238,6 +243,10 @@ void FilePane::refresh() {
             nearest = QFileInfo(nearest).absolutePath();
         }
         changeFolder(nearest);
+        return;
+    }
+    if (reading_) {
+        rereadWhenRead_ = true; // a read restarted at every change might never end
         return;
     }
     readFolder();

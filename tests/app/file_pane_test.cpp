@@ -5,6 +5,7 @@
 #include "tests/app/window_fixture.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ class FilePaneTest : public QObject {
     void openingAFolderMakesItCurrentAndResetsTheBox();
     void aFolderThatCannotBeEnteredChangesNothing();
     void theListsFollowTheFolderOnDisk();
+    void aChangeOnDiskKeepsTheViewsPlace();
 };
 
 void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
@@ -162,6 +164,29 @@ void FilePaneTest::theListsFollowTheFolderOnDisk() {
     fx.writeFile("e.tsv", "5\n");
     QTRY_COMPARE(ListedFiles(files), (QStringList{"c.tsv", "d.tsv", "e.tsv"}));
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("typed.tsv"));
+}
+
+// A list longer than the view, scrolled down: a file added on disk leaves it where it was.
+void FilePaneTest::aChangeOnDiskKeepsTheViewsPlace() {
+    WindowFixture fx;
+    for (int i = 0; i < 200; ++i) {
+        fx.writeFile(QStringLiteral("f%1.tsv").arg(i, 3, 10, QLatin1Char('0')), "1\n");
+    }
+    fx.form->Files().changeFolder(fx.folder.path());
+    fx.waitForFolder();
+    QListView* files = fx.form->MainFileList;
+    QCOMPARE(files->model()->rowCount(), 200);
+    fx.selectFile("f150.tsv");
+    QScrollBar* scroll = files->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int place = scroll->value(), end = scroll->maximum();
+
+    fx.writeFile("a.tsv", "1\n");
+    QTRY_COMPARE(files->model()->rowCount(), 201);
+    QTRY_VERIFY(scroll->maximum() > end); // laid out again
+    QCOMPARE(scroll->value(), place);
+    QCOMPARE(SelectedFile(files), QStringLiteral("f150.tsv"));
 }
 
 QTEST_MAIN(FilePaneTest)
