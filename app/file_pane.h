@@ -98,7 +98,7 @@ class FilePane : public QObject {
     QTimer* refreshSoon_; // one refresh for a burst of changes
     bool reading_ = false;
     bool rereadWhenRead_ = false; // the folder changed on disk during the read under way
-    QString fileToSelect_; // named by showFile, selected once its folder has been read
+    QString fileToSelect_;        // named by showFile, selected once its folder has been read
     FolderReader readFolder_ = ReadFolder;
     LatestJob reader_{this};
 };
