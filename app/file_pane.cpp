@@ -8,14 +8,16 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 
-#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace arb {
 
@@ -28,27 +30,35 @@ QString RootOf(const QString& path) {
 
 } // namespace
 
-FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListWidget* files, QLineEdit* nameBox,
+FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListView* files, QLineEdit* nameBox,
                    MessageBoxes& boxes, QObject* parent)
-    : QObject(parent), drives_(drives), folders_(folders), files_(files), nameBox_(nameBox),
-      boxes_(boxes), watcher_(new QFileSystemWatcher(this)), refreshSoon_(new QTimer(this)) {
+    : QObject(parent), drives_(drives), folders_(folders), files_(files),
+      fileNames_(new QStringListModel(this)), nameBox_(nameBox), boxes_(boxes),
+      watcher_(new QFileSystemWatcher(this)), refreshSoon_(new QTimer(this)) {
+    files_->setModel(fileNames_);
     refreshSoon_->setSingleShot(true);
     refreshSoon_->setInterval(100);
     connect(refreshSoon_, &QTimer::timeout, this, &FilePane::refresh);
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshSoon_,
-            qOverload<>(&QTimer::start));
+    // Not restarted by each change: a folder that changes all the time is still read again
+    // every tenth of a second.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!refreshSoon_->isActive()) {
+            refreshSoon_->start();
+        }
+    });
 }
 
 void FilePane::start() {
     folder_ = QDir::currentPath();
     fillDrives();
     showDriveOf(folder_);
-    fillFolders();
-    readFiles();
+    fillFolders({});
+    readFolder();
     watch(folder_);
     connect(drives_, &QComboBox::activated, this, &FilePane::driveChosen);
     connect(folders_, &QListWidget::itemActivated, this, &FilePane::folderActivated);
-    connect(files_, &QListWidget::itemSelectionChanged, this, &FilePane::fileSelectionChanged);
+    connect(files_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FilePane::fileSelectionChanged);
 }
 
 void FilePane::fillDrives() {
@@ -106,8 +116,14 @@ bool FilePane::changeFolder(const QString& path) {
     }
     folder_ = QDir::currentPath();
     showDriveOf(folder_);
-    fillFolders();
-    readFiles();
+    fillFolders({});
+    {
+        const QSignalBlocker quiet(files_->selectionModel());
+        fileNames_->setStringList({});
+    }
+    fileToSelect_.clear();
+    setNameBox(kMask);
+    readFolder();
     watch(folder_);
     return true;
 }
@@ -118,16 +134,17 @@ void FilePane::showFile(const QString& path) {
         setNameBox(path);
         return;
     }
-    const QList<QListWidgetItem*> listed = files_->findItems(file.fileName(), Qt::MatchExactly);
-    if (listed.isEmpty()) {
-        setNameBox(file.fileName());
-        return;
-    }
-    files_->setCurrentItem(listed.first()); // the selection names it in the box
-    files_->scrollToItem(listed.first());
+    // Named at once, so that a load can follow straight away; a file the list does not show
+    // (another mask, a missing file) stays named.
+    setNameBox(file.fileName());
+    fileToSelect_ = file.fileName();
 }
 
-void FilePane::fillFolders() {
+QStringList FilePane::fileNames() const {
+    return fileNames_->stringList();
+}
+
+void FilePane::fillFolders(const QStringList& subFolders) {
     const QSignalBlocker quiet(folders_);
     folders_->clear();
     const QIcon open = folders_->style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -153,8 +170,6 @@ void FilePane::fillFolders() {
         ++depth;
     }
     const QDir here(folder_);
-    const QStringList subFolders =
-        here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subFolders) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, here.absoluteFilePath(name));
@@ -163,8 +178,62 @@ void FilePane::fillFolders() {
     folders_->setCurrentItem(current);
 }
 
-QStringList FilePane::matchingFiles() const {
-    return QDir(folder_).entryList(QStringList{kMask}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+void FilePane::readFolder() {
+    reading_ = true;
+    rereadWhenRead_ = false;
+    try {
+        reader_.start([this, folder = folder_, read = readFolder_](const LatestJob::Job& job) {
+            auto listing = std::make_shared<const FolderListing>(
+                read(folder, kMask, [&job] { job.stopIfAsked(); }));
+            job.post([this, listing] { folderRead(*listing); });
+        });
+    } catch (const std::exception& error) { // no thread to read it on
+        reading_ = false;
+        boxes_.error(
+            QStringLiteral("Cannot read the folder \"%1\": %2")
+                .arg(QDir::toNativeSeparators(folder_), QString::fromLocal8Bit(error.what())));
+    }
+}
+
+// Back on the window's thread with what the folder holds: the lists show it in one step, the
+// selected file stays selected while it is there, and the view keeps its place (a new list of
+// names leaves the view's scroll position as it was).
+void FilePane::folderRead(const FolderListing& listing) {
+    if (listing.folder != folder_) {
+        return; // read for a folder left since
+    }
+    reading_ = false;
+    if (std::exchange(rereadWhenRead_, false)) {
+        readFolder(); // the folder changed while it was read; this read is shown meanwhile
+    }
+    const QString kept = selectedFile();
+    fillFolders(listing.subFolders);
+    {
+        const QSignalBlocker quiet(files_->selectionModel());
+        fileNames_->setStringList(listing.files);
+        if (!kept.isEmpty()) {
+            selectFile(kept);
+        }
+    }
+    if (const QString named = std::exchange(fileToSelect_, QString());
+        !named.isEmpty() && nameBox_->text() == named) {
+        selectFile(named); // the selection names it in the box, as a click does
+        files_->scrollTo(files_->currentIndex());
+    } else if (!kept.isEmpty() && selectedFile().isEmpty()) {
+        setNameBox(kMask); // the chosen file is gone
+    }
+}
+
+void FilePane::selectFile(const QString& name) {
+    const int row = static_cast<int>(RowOfName(fileNames_->stringList(), name));
+    if (row >= 0) {
+        files_->setCurrentIndex(fileNames_->index(row));
+    }
+}
+
+QString FilePane::selectedFile() const {
+    const QModelIndexList selected = files_->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
 }
 
 void FilePane::watch(const QString& folder) {
@@ -183,43 +252,16 @@ void FilePane::refresh() {
         changeFolder(nearest);
         return;
     }
-    const QList<QListWidgetItem*> selected = files_->selectedItems();
-    const QString kept = selected.isEmpty() ? QString() : selected.first()->text();
-    fillFolders();
-    {
-        const QSignalBlocker quiet(files_);
-        const int scrolled = files_->verticalScrollBar()->value();
-        files_->clear();
-        files_->addItems(matchingFiles());
-        const QList<QListWidgetItem*> found = files_->findItems(kept, Qt::MatchExactly);
-        if (!kept.isEmpty() && !found.isEmpty()) {
-            files_->setCurrentItem(found.first());
-        } else {
-            files_->setCurrentRow(-1);
-            files_->clearSelection();
-        }
-        files_->verticalScrollBar()->setValue(scrolled);
+    if (reading_) {
+        rereadWhenRead_ = true; // a read restarted at every change might never end
+        return;
     }
-    if (!kept.isEmpty() && files_->selectedItems().isEmpty()) {
-        setNameBox(kMask); // the chosen file is gone
-    }
-}
-
-void FilePane::readFiles() {
-    {
-        const QSignalBlocker quiet(files_);
-        QDir::setCurrent(folder_);
-        files_->clear();
-        files_->addItems(matchingFiles());
-        files_->setCurrentRow(-1);
-        files_->clearSelection();
-    }
-    setNameBox(kMask);
+    readFolder();
 }
 
 void FilePane::fileSelectionChanged() {
-    const QList<QListWidgetItem*> selected = files_->selectedItems();
-    setNameBox(selected.isEmpty() ? kMask : selected.first()->text());
+    const QString selected = selectedFile();
+    setNameBox(selected.isEmpty() ? kMask : selected);
 }
 
 void FilePane::folderActivated(QListWidgetItem* item) {

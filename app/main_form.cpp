@@ -6,6 +6,7 @@
 #include "app/dock_splitter.h"
 #include "app/file_drop.h"
 #include "app/file_pane.h"
+#include "app/freed_off_thread.h"
 #include "app/log_categories.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
@@ -28,11 +29,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QLocale>
 #include <QProgressBar>
@@ -46,6 +49,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace arb {
 
@@ -69,18 +73,6 @@ template <class Listing> void ShowListing(TextPane& pane, Listing listing) {
     const std::size_t bytes = listing.textBytes();
     pane.setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
 }
-
-// Sets a flag for as long as a piece of work lasts.
-class BoolScope {
-  public:
-    explicit BoolScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BoolScope() { flag_ = false; }
-    BoolScope(const BoolScope&) = delete;
-    BoolScope& operator=(const BoolScope&) = delete;
-
-  private:
-    bool& flag_;
-};
 
 // Counts the runs under way for as long as one lasts. While any streams, message boxes open over
 // the window without waiting, so they hold back no block.
@@ -137,7 +129,7 @@ template <class Body> void TMainForm::Guarded(Body&& body) noexcept {
 }
 
 void TMainForm::ConnectHandlers() {
-    connect(MainFileList, &QListWidget::itemDoubleClicked, this, &TMainForm::MainFileListDblClick);
+    connect(MainFileList, &QListView::doubleClicked, this, &TMainForm::MainFileListDblClick);
     connect(BoardRangeCombo, &QComboBox::activated, this, &TMainForm::BoardRangeComboChange);
     connect(HzGroup, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
@@ -211,42 +203,96 @@ void TMainForm::LoadButtonClick() {
     Guarded([&] {
         const QString name = MainFileEdit->text();
         if (name != FilePane::kMask) { // the mask means no file has been chosen
-            LoadNamedFile(name);
-            emit TableChanged();
+            LoadNamedFile(name);       // ends in FinishLoad, which updates the play controls
+            return;
         }
         UpdatePlayControls();
     });
-    CloseIfRequested();
 }
 
+// What a load hands back to the window's thread: the table, or why there is none.
+struct LoadOutcome {
+    std::shared_ptr<const RowStore> rows;
+    std::size_t columnCount = 0;
+    OriginalLines changedLines;
+    std::string failure; // the status line's text when the load failed
+};
+
 void TMainForm::LoadNamedFile(const QString& name) {
-    FRows.reset();
-    FileLabel->clear();
-    const std::string path = QFile::encodeName(name).toStdString();
-    const BoolScope loading(FLoading);
+    // The file is read by its full path, since the folder shown may change while it is read;
+    // messages name it as it was chosen.
+    const QString full = name.isEmpty() || QDir::isAbsolutePath(name)
+                             ? name
+                             : QDir::current().absoluteFilePath(name);
+    const std::string path = QFile::encodeName(full).toStdString();
+    const std::string shown = QFile::encodeName(name).toStdString();
+    FLoadJob.start([this, path, shown, read = FTableReader](const LatestJob::Job& job) {
+        auto outcome = std::make_shared<LoadOutcome>();
+        try {
+            LoadedTable table = read(path, shown, [this, &job](double done) {
+                job.stopIfAsked(); // a newer load was asked for: this one ends here
+                job.post([this, done] { ShowLoadProgress(done); });
+            });
+            outcome->rows = SharedFreedOffThread(std::move(table.rows));
+            outcome->columnCount = table.columnCount;
+            outcome->changedLines = std::move(table.changedLines);
+        } catch (const LoadError& error) {
+            outcome->failure = error.what();
+        } catch (const std::bad_alloc&) {
+            outcome->failure = CannotLoadMessage(shown, kNotEnoughMemoryReason);
+        } catch (const std::exception& error) {
+            outcome->failure = CannotLoadMessage(shown, error.what());
+        }
+        job.post([this, shown, outcome] { FinishLoad(shown, *outcome); });
+    });
+    FLoading = true;
+    UpdatePlayControls(); // Play can be pressed for the table being loaded
     FProgressBar->setGeometry(PlayReportLabel->geometry());
-    ProgressDisplay progress(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name));
-    try {
-        const bool showFile = cbDisplayFile->isChecked();
-        // A failed load clears the file pane, so it needs no listing of the failed file.
-        LoadedTable table = LoadTable(path, {}, [&](double done) { progress.show(done); });
-        auto rows = std::make_shared<const RowStore>(std::move(table.rows));
-        if (showFile) {
-            ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
+    FLoadProgress.emplace(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name),
+                          ProgressDisplay::kShowAfterMs, ProgressDisplay::Clock(),
+                          ProgressDisplay::Painting::ByEventLoop);
+}
+
+void TMainForm::ShowLoadProgress(double done) {
+    if (FLoadProgress) {
+        FLoadProgress->show(done);
+    }
+}
+
+// The end of a load, on the window's thread: the table is replaced, or gone with the reason in the
+// status line, and everything that shows it follows.
+void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
+    FLoading = false;
+    FLoadProgress.reset();
+    Guarded([&] {
+        FRows.reset();
+        FileLabel->clear();
+        try {
+            if (!outcome.failure.empty()) {
+                ShowLoadFailure(outcome.failure);
+            } else {
+                if (cbDisplayFile->isChecked()) {
+                    ShowListing(*FileDataMemo,
+                                FileListing(outcome.rows, std::move(outcome.changedLines)));
+                }
+                FileLabel->setText(FromUtf8(LoadSummary(shownName, *outcome.rows)));
+                SetChannelCount(outcome.columnCount);
+                FRows = std::move(outcome.rows);
+                if (FLoadErrorShown) {
+                    FLoadErrorShown = false;
+                    ShowPlayReport("");
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            ShowLoadFailure(CannotLoadMessage(shownName, kNotEnoughMemoryReason));
+        } catch (const std::exception& error) {
+            ShowLoadFailure(CannotLoadMessage(shownName, error.what()));
         }
-        FileLabel->setText(FromUtf8(LoadSummary(path, *rows)));
-        SetChannelCount(table.columnCount);
-        FRows = std::move(rows);
-        if (FLoadErrorShown) {
-            FLoadErrorShown = false;
-            ShowPlayReport("");
-        }
-    } catch (const LoadError& error) {
-        ShowLoadFailure(error.what());
-    } catch (const std::bad_alloc&) {
-        ShowLoadFailure(CannotLoadMessage(path, kNotEnoughMemoryReason));
-    } catch (const std::exception& error) {
-        ShowLoadFailure(CannotLoadMessage(path, error.what()));
+        emit TableChanged();
+        UpdatePlayControls();
+    });
+    if (std::exchange(FPlayAfterLoad, false) && FRows) {
+        PlayButtonClick();
     }
 }
 
@@ -261,7 +307,9 @@ void TMainForm::ShowLoadFailure(const std::string& message) {
 }
 
 void TMainForm::UpdatePlayControls() {
-    PlayButton->setEnabled(PlayControlsUsable(BoardRangeCombo->currentIndex(), FRows != nullptr));
+    // A table being loaded counts: Play pressed meanwhile plays it once it is loaded.
+    PlayButton->setEnabled(
+        PlayControlsUsable(BoardRangeCombo->currentIndex(), FRows != nullptr || FLoading));
     // While Repeat is ticked the user must be able to untick it, whatever happened to the table.
     cbForever->setEnabled(PlayButton->isEnabled() || cbForever->isChecked());
 }
@@ -317,6 +365,12 @@ void TMainForm::BoardRangeComboChange() {
 
 void TMainForm::PlayButtonClick() {
     Guarded([&] {
+        if (FLoading) {
+            // The user asks for the table being loaded, as a Play pressed after Load means; it
+            // plays when the load ends, and not at all if the load fails.
+            FPlayAfterLoad = true;
+            return;
+        }
         if (!FRows) {
             return; // nothing loaded: nothing to play
         }
@@ -337,9 +391,9 @@ void TMainForm::PlayButtonClick() {
 }
 
 void TMainForm::CloseIfRequested() {
-    if (FRunDepth == 0 && !FLoading && FCloseRequested) {
+    if (FRunDepth == 0 && FCloseRequested) {
         FCloseRequested = false;
-        close(); // asked for during the runs or the load, which have all returned now
+        close(); // asked for during the runs, which have all returned now
     }
 }
 
@@ -370,17 +424,16 @@ void TMainForm::cbForeverClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (FLoading && FRunDepth == 0) {
-        FCloseRequested = true; // the load's progress display repaints; it ends first
-        event->ignore();
-        return;
-    }
     if (FRunDepth > 0) {
         FCloseRequested = true;
         event->ignore();
         cbForever->setChecked(false); // ends the repetition; the window closes when runs return
         return;
     }
+    FLoadJob.stop(); // nothing is left to show a table in
+    FLoading = false;
+    FPlayAfterLoad = false;
+    FLoadProgress.reset();
     event->accept();
 }
 

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/latest_job.h"
 #include "app/progress_display.h"
 #include "board/dac_functions.h"
 #include "output/buffer_depth.h"
 #include "output/playback_host.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
+#include "table/table_loader.h"
 
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +28,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -37,6 +41,7 @@ class DockSplitter;
 class FilePane;
 class MessageBoxes;
 class TextPane;
+struct LoadOutcome;
 
 // What Play would play now: the table and the settings its conversion reads.
 struct TablePlaySettings {
@@ -71,7 +76,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     QGroupBox* FileGroup = nullptr;
     QComboBox* MainDriveCombo = nullptr;
     QListWidget* MainDirList = nullptr;
-    QListWidget* MainFileList = nullptr;
+    QListView* MainFileList = nullptr;
     QLineEdit* MainFileEdit = nullptr;
     DockSplitter* FileSplitter = nullptr;
     QWidget* MainPanel = nullptr;
@@ -132,11 +137,21 @@ class TMainForm : public QWidget, public PlaybackHost {
     // the pane shows it, and a file is loaded as Load does.
     void OpenPath(const QString& path);
 
+    // What reads, cuts and cleans a table off the window's thread: LoadTableShownAs, unless a
+    // test hands in another (to hold a load back). Used by the loads started from then on.
+    using TableReader = std::function<LoadedTable(
+        const std::string& path, const std::string& shownName, const ProgressSink& progress)>;
+    void SetTableReader(TableReader reader) { FTableReader = std::move(reader); }
+
     // State, for tests.
     const std::shared_ptr<const RowStore>& Rows() const { return FRows; }
     const std::vector<TChannelControl>& ChannelControls() const { return FChannelControls; }
     double SampleHz() const { return FSampleHz; }
     int PlaybackDepth() const { return FRunDepth; }
+    // A file is being read, cut and cleaned off the window's thread. The table loaded before
+    // stays loaded and shown until the load ends; Play pressed meanwhile plays the new table
+    // once it is loaded.
+    bool LoadUnderWay() const { return FLoading; }
     FilePane& Files() { return *FFilePane; }
     TablePlaySettings PlaySettings() const;
 
@@ -169,7 +184,7 @@ class TMainForm : public QWidget, public PlaybackHost {
 
   protected:
     // A close asked for while a playback runs ends its repetition; the window closes when the
-    // outermost run has returned.
+    // outermost run has returned. A load under way is abandoned.
     void closeEvent(QCloseEvent* event) override;
     // A new font refits the window, so every caption fits its box.
     void changeEvent(QEvent* event) override;
@@ -178,6 +193,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     void BuildControls();
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
+    void ShowLoadProgress(double done);
+    void FinishLoad(const std::string& shownName, LoadOutcome& outcome);
     void ShowLoadFailure(const std::string& message);
     void SendBufferDepth(BufferDepthCommand command);
     void FitToFont();
@@ -198,11 +215,16 @@ class TMainForm : public QWidget, public PlaybackHost {
     bool FLoadErrorShown = false; // the status line holds why the last load failed
     int FRunDepth = 0;
     bool FLoading = false;
+    bool FPlayAfterLoad = false; // Play was pressed during the load under way
     bool FCloseRequested = false;
-    void CloseIfRequested(); // once no load or run is under way
+    void CloseIfRequested(); // once no run is under way
 
     QProgressBar* FProgressBar = nullptr;
     std::optional<ProgressDisplay> FConversionProgress;
+    std::optional<ProgressDisplay> FLoadProgress;
+    TableReader FTableReader = LoadTableShownAs;
+    // Loads run here, the newest only: a load asked for while one runs replaces it.
+    LatestJob FLoadJob{this};
 };
 
 } // namespace arb

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,8 +112,12 @@ void TMainForm::BuildControls() {
     MainDriveCombo = Make<QComboBox>(FileGroup, "MainDriveCombo", {8, 16, 169, 19}, 0);
     MainDriveCombo->setProperty(kVariableTextProperty, true);
     MainDirList = Make<QListWidget>(FileGroup, "MainDirList", {8, 40, 169, 97}, 1);
-    MainFileList = Make<QListWidget>(FileGroup, "MainFileList", {8, 144, 169, 268}, 2);
+    // A view over the pane's list of names, which a folder read replaces at once however many
+    // files it holds (FilePane).
+    MainFileList = Make<QListView>(FileGroup, "MainFileList", {8, 144, 169, 268}, 2);
     MainFileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    MainFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MainFileList->setUniformItemSizes(true);
     MainFileEdit = Make<QLineEdit>(FileGroup, "MainFileEdit", {8, 419, 169, 21}, 3);
     MainFileEdit->setText(FilePane::kMask);
     auto* filePaneLayout = new ControlLayout(FileGroup);

@@ -14,8 +14,10 @@ namespace {
 constexpr int kSteps = 1000;
 }
 
-ProgressDisplay::ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs, Clock clock)
-    : bar_(bar), format_(std::move(format)), showAfterMs_(showAfterMs), clock_(std::move(clock)) {
+ProgressDisplay::ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs, Clock clock,
+                                 Painting painting)
+    : bar_(bar), format_(std::move(format)), showAfterMs_(showAfterMs), clock_(std::move(clock)),
+      painting_(painting) {
     if (!clock_) {
         QElapsedTimer started;
         started.start();
@@ -41,7 +43,8 @@ void ProgressDisplay::show(double done) {
     bar_.setValue(static_cast<int>(std::clamp(done, 0.0, 1.0) * kSteps));
     // Paints what changed; mouse and key events wait in their queue, to be handled in order
     // once the work is done.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (painting_ == Painting::WhileWorking)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace arb

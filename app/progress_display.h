@@ -9,10 +9,9 @@ class QProgressBar;
 
 namespace arb {
 
-// A bar in the status line for work that runs on the window's thread and takes long (a load, a
-// conversion). It appears once the work has run for half a second and is kept current a few
-// times a second, the window repainting each time; input stays queued until the work is done,
-// so no handler runs meanwhile. The bar goes away with the display.
+// A bar in the status line for work that takes long (a load, a conversion). It appears once the
+// work has run for half a second and is kept current a few times a second. The bar goes away with
+// the display.
 class ProgressDisplay {
   public:
     static constexpr qint64 kShowAfterMs = 500;
@@ -21,9 +20,17 @@ class ProgressDisplay {
     // Milliseconds since the work started; tests hand in a clock they move themselves.
     using Clock = std::function<qint64()>;
 
+    enum class Painting {
+        // The work runs on the window's thread (a conversion): each update repaints the window
+        // at once, while input stays queued until the work is done, so no handler runs meanwhile.
+        WhileWorking,
+        // The work runs elsewhere (a load) and the window's event loop goes on: it paints.
+        ByEventLoop,
+    };
+
     // `format` is the bar's text, %p standing for the percentage.
     ProgressDisplay(QProgressBar& bar, QString format, qint64 showAfterMs = kShowAfterMs,
-                    Clock clock = {});
+                    Clock clock = {}, Painting painting = Painting::WhileWorking);
     ~ProgressDisplay();
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -35,6 +42,7 @@ class ProgressDisplay {
     QString format_;
     qint64 showAfterMs_;
     Clock clock_;
+    Painting painting_;
     qint64 shownAtMs_ = -1;
 };
 

@@ -102,6 +102,25 @@ double ReadStatusKB(const char* key) {
 
 } // namespace
 
+std::string FolderOfFiles(std::size_t count) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(DataFolder()) / ("folder_of_" + std::to_string(count));
+    fs::create_directories(folder);
+    std::size_t present = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(folder))
+        ++present;
+    if (present != count) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        char name[32];
+        for (std::size_t i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof name, "f%06zu.tsv", i);
+            std::ofstream((folder / name).string(), std::ios::binary);
+        }
+    }
+    return folder.string();
+}
+
 BenchFile BigFile() {
     return Generate("file_a_1000000x16.tsv", 1000000, 16);
 }

@@ -27,6 +27,10 @@ BenchFile SmallFile();
 // A file of `rows` x `columns` as above, generated once.
 BenchFile TableFile(std::size_t rows, std::size_t columns);
 
+// A folder of `count` empty files named f000000.tsv, f000001.tsv, ..., made once in the data
+// folder and reused while it holds that many; gives its path.
+std::string FolderOfFiles(std::size_t count);
+
 // One measurement: the seconds of the timed work and the peak memory above the process's memory
 // when the work began.
 struct Sample {

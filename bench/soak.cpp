@@ -12,6 +12,7 @@
 // Exit status: 0 when nothing unexpected happened (no message box, no rejected board call, every
 // load as expected) and memory stayed flat; 1 otherwise.
 
+#include "app/file_pane.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "board/observed_board.h"
@@ -23,7 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -41,6 +42,7 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -253,24 +255,36 @@ class Soak {
     }
 
     void loadNext() {
-        if (finishing_) {
+        if (finishing_ || loading_) {
             return;
         }
         const SoakFile& file = kFiles[nextFile_++ % std::size(kFiles)];
-        const auto found = form_.MainFileList->findItems(file.name, Qt::MatchExactly);
-        if (found.isEmpty()) {
+        const QStringList listed = form_.Files().fileNames();
+        const int row = static_cast<int>(listed.indexOf(QString::fromLatin1(file.name)));
+        if (row < 0) {
             ++total_.unexpectedLoads;
             return;
         }
-        form_.MainFileList->setCurrentItem(found.first()); // puts the name into the box
-        const Clock::time_point begin = Clock::now();
-        form_.LoadButton->click();
+        // The selection puts the name into the box.
+        form_.MainFileList->setCurrentIndex(form_.MainFileList->model()->index(row, 0));
+        loading_ = &file;
+        loadBegin_ = Clock::now();
+        form_.LoadButton->click(); // read off the window's thread; its end is served as an event
+        QTimer::singleShot(0, [this] { loadEnded(); });
+    }
+
+    void loadEnded() {
+        if (form_.LoadUnderWay()) {
+            QTimer::singleShot(1ms, [this] { loadEnded(); });
+            return;
+        }
+        const SoakFile& file = *std::exchange(loading_, nullptr);
         const Clock::time_point end = Clock::now();
-        loadWindows_.emplace_back(begin, end);
+        loadWindows_.emplace_back(loadBegin_, end);
         while (loadWindows_.size() > 8) {
             loadWindows_.pop_front();
         }
-        total_.longestLoadMs = std::max(total_.longestLoadMs, millis(end - begin));
+        total_.longestLoadMs = std::max(total_.longestLoadMs, millis(end - loadBegin_));
         ++total_.loads;
         const bool loaded = form_.Rows() != nullptr;
         if (!loaded) {
@@ -346,6 +360,8 @@ class Soak {
     Clock::time_point lastReport_;
     bool finishing_ = false;
     std::size_t nextFile_ = 0;
+    const SoakFile* loading_ = nullptr; // the file of the load under way
+    Clock::time_point loadBegin_;
     int rateSteps_ = 0;
     std::mt19937 random_{20240601};
     std::uint64_t seenUnderruns_ = 0;

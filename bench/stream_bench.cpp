@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     form.cbNumDACs->setCurrentIndex(15);
     form.tbHz->setValue(8192);
     form.MainFileEdit->setText(QString::fromStdString(file.path));
-    form.LoadButton->click();
+    LoadAndWait(form);
     ServeUntilIdle();
     gCallStart.reserve(static_cast<std::size_t>(seconds * 8192 / 20 * 1.2) + 16);
     gCallEnd.reserve(gCallStart.capacity());

@@ -30,7 +30,7 @@ double TimeLoadThenNext(const BenchFile& file, const BenchFile& next) {
     const double t = Now();
     for (const BenchFile* f : {&file, &next}) {
         form.MainFileEdit->setText(QString::fromStdString(f->path));
-        form.LoadButton->click();
+        LoadAndWait(form);
         ServeUntilIdle();
         PaintNow(&form);
         if (!form.Rows())

@@ -46,7 +46,7 @@ double TimeWindowStep(const BenchFile& file, bool rawData, Step step) {
         PaintNow(&form);
         return Now() - t;
     };
-    const double load = timed([&] { form.LoadButton->click(); });
+    const double load = timed([&] { LoadAndWait(form); });
     if (!form.Rows())
         throw std::runtime_error("the window did not load " + file.path);
     if (step == Step::Load)

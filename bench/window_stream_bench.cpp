@@ -138,16 +138,6 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void WaitForQuiet(double maxLoad, double waitSeconds) {
-    const double start = Now();
-    while (LoadAverage() > maxLoad && Now() - start < waitSeconds)
-        Pause(5);
-    if (LoadAverage() > maxLoad)
-        std::printf(
-            "  (the machine stayed busy: load average %.2f after waiting %.0f s for %.2f)\n",
-            LoadAverage(), Now() - start, maxLoad);
-}
-
 // Answers the monitor's question for a file with a path of its own, without a dialog.
 class FixedRecordFile final : public RecordFilePicker {
   public:
@@ -303,7 +293,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     ServeUntilIdle();
     form.cbNumDACs->setCurrentIndex(15);
     form.MainFileEdit->setText(QString::fromStdString(file.path));
-    form.LoadButton->click();
+    LoadAndWait(form);
     form.tbHz->setValue(8192);
     ServeUntilIdle();
     Pause(1.0);

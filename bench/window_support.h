@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cfenv>
@@ -48,6 +49,14 @@ inline void ServeUntilIdle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+// Presses Load and serves the window's events until the load, which reads the file off the
+// window's thread, has ended and the window shows its result.
+inline void LoadAndWait(TMainForm& form) {
+    form.LoadButton->click();
+    while (form.LoadUnderWay())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // A paint of the widget forced now, as the screen would get it.

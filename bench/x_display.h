@@ -101,6 +101,21 @@ inline double LoadAverage() {
     return one;
 }
 
+// Waits up to `waitSeconds` for the one-minute load average to fall to `maxLoad`, and says so
+// when it did not.
+inline void WaitForQuiet(double maxLoad, double waitSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto waited = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (LoadAverage() > maxLoad && waited() < waitSeconds)
+        Pause(5);
+    if (LoadAverage() > maxLoad)
+        std::printf(
+            "  (the machine stayed busy: load average %.2f after waiting %.0f s for %.2f)\n",
+            LoadAverage(), waited(), maxLoad);
+}
+
 // CPU time the hypervisor gave to others while this machine's CPUs wanted to run, summed over
 // all of them, in seconds since boot: time in which no thread here could run at all.
 inline double StolenSeconds() {

@@ -260,8 +260,11 @@ std::string CannotLoadMessage(const std::string& path, const std::string& reason
     return "Cannot load " + QuoteFileName(path) + ": " + reason;
 }
 
-LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
-                      const ProgressSink& progress, std::size_t readPieceBytes) {
+namespace {
+
+LoadedTable Load(const std::string& path, const std::string& shownName,
+                 const FileListingSink& onFailedListing, const ProgressSink& progress,
+                 std::size_t readPieceBytes) {
     // One bar over the whole load: the read fills its first part, the cleaning the rest.
     ProgressSink readProgress, cleanProgress;
     if (progress) {
@@ -274,11 +277,23 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedLi
     try {
         text = ReadFileToString(path, readProgress, readPieceBytes);
     } catch (const FileReadError& e) {
-        Fail(ToLoadFailure(e.failure()), path, e.reason());
+        Fail(ToLoadFailure(e.failure()), shownName, e.reason());
     } catch (const std::bad_alloc&) {
-        Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);
+        Fail(LoadFailure::OutOfMemory, shownName, kNotEnoughMemoryReason);
     }
-    return LoadTableFromText(std::move(text), path, onFailedListing, cleanProgress);
+    return LoadTableFromText(std::move(text), shownName, onFailedListing, cleanProgress);
+}
+
+} // namespace
+
+LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedListing,
+                      const ProgressSink& progress, std::size_t readPieceBytes) {
+    return Load(path, path, onFailedListing, progress, readPieceBytes);
+}
+
+LoadedTable LoadTableShownAs(const std::string& path, const std::string& shownName,
+                             const ProgressSink& progress) {
+    return Load(path, shownName, {}, progress, kReadPieceBytes);
 }
 
 LoadedTable LoadTableFromText(std::string text, const std::string& path,

@@ -67,6 +67,12 @@ LoadedTable LoadTable(const std::string& path, const FileListingSink& onFailedLi
                       const ProgressSink& progress = {},
                       std::size_t readPieceBytes = kReadPieceBytes);
 
+// As LoadTable, reading the file at `path` but naming it `shownName` in every message: the window
+// reads a bare name as a full path, since the folder it names may change while the file is read,
+// and still names the file as the user chose it.
+LoadedTable LoadTableShownAs(const std::string& path, const std::string& shownName,
+                             const ProgressSink& progress = {});
+
 // The part of a load's progress given to reading the file; cleaning it takes the rest. Both take
 // about as long (5,000,000 rows of 16 numbers, read from the system's cache), so the bar moves
 // evenly.

@@ -62,11 +62,13 @@ void ExamplesTest::everyExampleLoadsAndPlays() {
         WindowFixture fx;
         arb::TMainForm& form = *fx.form;
         form.OpenPath(kExamples.filePath(QString::fromLatin1(c.file)));
+        fx.waitForFolder();
+        fx.waitForLoad();
 
         // The same folder, however the system spells it ("/..." or "Z:/...").
         QCOMPARE(QDir(form.Files().folder()).canonicalPath(), kExamples.canonicalPath());
         QCOMPARE(form.MainFileEdit->text(), QString::fromLatin1(c.file));
-        QCOMPARE(form.MainFileList->selectedItems().size(), 1);
+        QCOMPARE(arb::test::SelectedFile(form.MainFileList), QString::fromLatin1(c.file));
         QCOMPARE(form.FileLabel->text(), QString::fromLatin1(c.summary));
         QVERIFY(form.PlayButton->isEnabled());
 

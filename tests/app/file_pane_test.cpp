@@ -5,6 +5,7 @@
 #include "tests/app/window_fixture.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QtTest>
 
@@ -12,6 +13,9 @@ using arb::FilePane;
 using arb::test::WindowFixture;
 
 namespace {
+
+using arb::test::ListedFiles;
+using arb::test::SelectedFile;
 
 QStringList Texts(const QListWidget* list) {
     QStringList texts;
@@ -48,6 +52,7 @@ class FilePaneTest : public QObject {
     void openingAFolderMakesItCurrentAndResetsTheBox();
     void aFolderThatCannotBeEnteredChangesNothing();
     void theListsFollowTheFolderOnDisk();
+    void aChangeOnDiskKeepsTheViewsPlace();
 };
 
 void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
@@ -55,9 +60,10 @@ void FilePaneTest::listsTheMatchingFilesOfTheWorkingDirectory() {
     QVERIFY(QDir(fx.folder.path()).mkdir("sub"));
     QVERIFY(QDir(fx.folder.path()).mkdir("folder.tsv"));
     fx.form->Files().changeFolder(fx.folder.path()); // read again, with the folders present
+    fx.waitForFolder();
 
-    QCOMPARE(Texts(fx.form->MainFileList), (QStringList{"A.tsv", "b.tsv"}));
-    QVERIFY(fx.form->MainFileList->selectedItems().isEmpty());
+    QCOMPARE(ListedFiles(fx.form->MainFileList), (QStringList{"A.tsv", "b.tsv"}));
+    QVERIFY(SelectedFile(fx.form->MainFileList).isEmpty());
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.tsv"));
 
     // The folder list shows the path's parts from the root down, then the sub-folders.
@@ -93,12 +99,14 @@ void FilePaneTest::openingAFolderMakesItCurrentAndResetsTheBox() {
     QVERIFY(QDir(here).mkdir("sub"));
     fx.writeFile("sub/inner.tsv", "1\n");
     fx.form->Files().changeFolder(here);
+    fx.waitForFolder();
     fx.selectFile("top.tsv");
     fx.form->MainFileEdit->setText("typed by the user");
 
     OpenEntry(fx.form->MainDirList, FolderEntry(fx.form->MainDirList, here + "/sub"));
     QCOMPARE(QDir::currentPath(), here + "/sub");
-    QCOMPARE(Texts(fx.form->MainFileList), QStringList{"inner.tsv"});
+    fx.waitForFolder();
+    QCOMPARE(ListedFiles(fx.form->MainFileList), QStringList{"inner.tsv"});
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.tsv"));
     QCOMPARE(fx.form->MainFileEdit->selectedText(), QStringLiteral("*.tsv"));
 
@@ -107,7 +115,8 @@ void FilePaneTest::openingAFolderMakesItCurrentAndResetsTheBox() {
     QVERIFY(parent != nullptr);
     arb::test::DoubleClickItem(fx.form->MainDirList, parent);
     QCOMPARE(QDir::currentPath(), here);
-    QCOMPARE(Texts(fx.form->MainFileList), QStringList{"top.tsv"});
+    fx.waitForFolder();
+    QCOMPARE(ListedFiles(fx.form->MainFileList), QStringList{"top.tsv"});
 }
 
 void FilePaneTest::aFolderThatCannotBeEnteredChangesNothing() {
@@ -115,6 +124,7 @@ void FilePaneTest::aFolderThatCannotBeEnteredChangesNothing() {
     const QString here = QDir(fx.folder.path()).canonicalPath();
     QVERIFY(QDir(here).mkdir("gone"));
     fx.form->Files().changeFolder(here);
+    fx.waitForFolder();
     QListWidgetItem* entry = FolderEntry(fx.form->MainDirList, here + "/gone");
     QVERIFY(entry != nullptr);
     QVERIFY(QDir(here).rmdir("gone")); // vanishes while it is listed
@@ -125,22 +135,21 @@ void FilePaneTest::aFolderThatCannotBeEnteredChangesNothing() {
     QVERIFY(fx.boxes.boxes[0].text.contains(QDir::toNativeSeparators(here + "/gone")));
     QCOMPARE(QDir::currentPath(), here);
     QCOMPARE(fx.form->Files().folder(), here);
-    QCOMPARE(Texts(fx.form->MainFileList), QStringList{"stay.tsv"});
+    QCOMPARE(ListedFiles(fx.form->MainFileList), QStringList{"stay.tsv"});
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("stay.tsv"));
 }
 
 void FilePaneTest::theListsFollowTheFolderOnDisk() {
     WindowFixture fx({{"a.tsv", "1\n"}, {"b.tsv", "2\n"}});
-    QListWidget* files = fx.form->MainFileList;
+    QListView* files = fx.form->MainFileList;
     const QDir here(fx.folder.path());
     fx.selectFile("b.tsv");
 
     // Added, renamed: listed at once; the selection and the box stay.
     fx.writeFile("c.tsv", "3\n");
     QVERIFY(QFile::rename(here.filePath("a.tsv"), here.filePath("d.tsv")));
-    QTRY_COMPARE(Texts(files), (QStringList{"b.tsv", "c.tsv", "d.tsv"}));
-    QCOMPARE(files->selectedItems().size(), 1);
-    QCOMPARE(files->selectedItems().first()->text(), QStringLiteral("b.tsv"));
+    QTRY_COMPARE(ListedFiles(files), (QStringList{"b.tsv", "c.tsv", "d.tsv"}));
+    QCOMPARE(SelectedFile(files), QStringLiteral("b.tsv"));
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("b.tsv"));
 
     // A new sub-folder shows in the folder list.
@@ -149,15 +158,38 @@ void FilePaneTest::theListsFollowTheFolderOnDisk() {
 
     // The selected file removed: nothing is selected, and the box reads the mask again.
     QVERIFY(QFile::remove(here.filePath("b.tsv")));
-    QTRY_COMPARE(Texts(files), (QStringList{"c.tsv", "d.tsv"}));
-    QVERIFY(files->selectedItems().isEmpty());
+    QTRY_COMPARE(ListedFiles(files), (QStringList{"c.tsv", "d.tsv"}));
+    QVERIFY(SelectedFile(files).isEmpty());
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.tsv"));
 
     // With nothing selected, a name typed into the box stays.
     fx.form->MainFileEdit->setText(QStringLiteral("typed.tsv"));
     fx.writeFile("e.tsv", "5\n");
-    QTRY_COMPARE(Texts(files), (QStringList{"c.tsv", "d.tsv", "e.tsv"}));
+    QTRY_COMPARE(ListedFiles(files), (QStringList{"c.tsv", "d.tsv", "e.tsv"}));
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("typed.tsv"));
+}
+
+// A list longer than the view, scrolled down: a file added on disk leaves it where it was.
+void FilePaneTest::aChangeOnDiskKeepsTheViewsPlace() {
+    WindowFixture fx;
+    for (int i = 0; i < 200; ++i) {
+        fx.writeFile(QStringLiteral("f%1.tsv").arg(i, 3, 10, QLatin1Char('0')), "1\n");
+    }
+    fx.form->Files().changeFolder(fx.folder.path());
+    fx.waitForFolder();
+    QListView* files = fx.form->MainFileList;
+    QCOMPARE(files->model()->rowCount(), 200);
+    fx.selectFile("f150.tsv");
+    QScrollBar* scroll = files->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 2);
+    const int place = scroll->value(), end = scroll->maximum();
+
+    fx.writeFile("a.tsv", "1\n");
+    QTRY_COMPARE(files->model()->rowCount(), 201);
+    QTRY_VERIFY(scroll->maximum() > end); // laid out again
+    QCOMPARE(scroll->value(), place);
+    QCOMPARE(SelectedFile(files), QStringLiteral("f150.tsv"));
 }
 
 QTEST_MAIN(FilePaneTest)

@@ -126,12 +126,14 @@ void HandlersTest::enterLoadsAndEscapeEndsARun() {
     fx.selectFile("one.tsv");
     form.MainFileList->setFocus();
     QTest::keyClick(form.MainFileList, Qt::Key_Return);
+    fx.waitForLoad();
     QCOMPARE(form.FileLabel->text(), QStringLiteral("one.tsv - 1 Rows, 1 Cols"));
 
     // Enter in the name box loads the name typed there.
     form.MainFileEdit->setFocus();
     form.MainFileEdit->setText(QStringLiteral("two.tsv"));
     QTest::keyClick(form.MainFileEdit, Qt::Key_Enter);
+    fx.waitForLoad();
     QCOMPARE(form.FileLabel->text(), QStringLiteral("two.tsv - 1 Rows, 2 Cols"));
 
     // Escape, wherever the focus is, unticks Repeat and so ends the run after its block.

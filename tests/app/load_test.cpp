@@ -71,6 +71,7 @@ void LoadTest::selectingAndLoadingFillsTheWindow() {
     form.cbDisplayFile->setChecked(false);
     fx.writeFile("other.tsv", "7\r\n");
     form.Files().changeFolder(fx.folder.path());
+    fx.waitForFolder();
     fx.load("other.tsv");
     QCOMPARE(form.FileLabel->text(), QStringLiteral("other.tsv - 1 Rows, 1 Cols"));
     QCOMPARE(form.FileDataMemo->toPlainText(), QStringLiteral("volts\tamps\n1\t2\n3\t4,5\n"));
@@ -88,6 +89,7 @@ void LoadTest::doubleClickLoadsTheSameAsLoad() {
         WindowFixture fx({{"first.tsv", "9\n"}, {"table.tsv", kHeaderTable}});
         if (doubleClick) {
             arb::test::DoubleClickItem(fx.form->MainFileList, fx.fileItem("table.tsv"));
+            fx.waitForLoad();
         } else {
             fx.load("table.tsv");
         }
@@ -110,6 +112,7 @@ void LoadTest::theMaskLoadsNothingAndKeepsTheTable() {
     fx.form->Files().changeFolder(fx.folder.path()); // puts "*.tsv" back into the box
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.tsv"));
     fx.form->LoadButton->click();
+    QVERIFY(!fx.form->LoadUnderWay());
     QCOMPARE(fx.form->Rows(), rows);
     QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("table.tsv - 3 Rows, 2 Cols"));
     QVERIFY(fx.form->PlayButton->isEnabled());
@@ -142,8 +145,7 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     fx.load("table.tsv");
     QVERIFY(fx.form->PlayButton->isEnabled());
 
-    fx.form->MainFileEdit->setText(boxText);
-    fx.form->LoadButton->click();
+    fx.loadNamed(boxText);
     QVERIFY(fx.form->Rows() == nullptr);
     QCOMPARE(fx.form->FileLabel->text(), QString());
     QCOMPARE(fx.form->PlayReportLabel->text(), status);
@@ -166,8 +168,7 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     QCOMPARE(fx.form->ChannelControls().size(), std::size_t{2}); // kept from the last good load
     QVERIFY(fx.boxes.boxes.empty());
 
-    fx.form->MainFileEdit->setText(QStringLiteral("table.tsv"));
-    fx.form->LoadButton->click();
+    fx.loadNamed(QStringLiteral("table.tsv"));
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
     QApplication::sendEvent(statusLine, &help);
     QCOMPARE(statusLine->toolTip(), QString()); // nothing left to show whole

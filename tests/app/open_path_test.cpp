@@ -76,6 +76,8 @@ void OpenPathTest::openedPaths() {
     const QString full = QDir(other.path()).filePath(path);
 
     fx.form->OpenPath(full);
+    fx.waitForFolder();
+    fx.waitForLoad();
 
     const QString shown = showsOtherFolder ? QDir(other.path()).canonicalPath()
                                            : QDir(fx.folder.path()).canonicalPath();
@@ -91,10 +93,12 @@ void OpenPathTest::openedPaths() {
 void OpenPathTest::aDroppedFileLoadsWhereverItFalls() {
     WindowFixture fx({{"one.tsv", "1\r\n"}, {"two.tsv", "1\t2\r\n"}});
     QVERIFY(DropPath(fx.form.get(), fx.path("one.tsv")));
+    fx.waitForLoad();
     QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("one.tsv - 1 Rows, 1 Cols"));
 
     // On the name box the file is loaded, not its path typed in.
     QVERIFY(DropPath(fx.form->MainFileEdit, fx.path("two.tsv")));
+    fx.waitForLoad();
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("two.tsv"));
     QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("two.tsv - 1 Rows, 2 Cols"));
 

@@ -207,8 +207,7 @@ void OutputFidelityTest::playsWhatTheFileSays() {
     WindowFixture fx({{"table.tsv", file}});
     fx.load("table.tsv");
     if (!then.isEmpty()) {
-        fx.form->MainFileEdit->setText(then);
-        fx.form->LoadButton->click();
+        fx.loadNamed(then);
     }
     if (rangeAfterLoad >= 0) {
         fx.form->BoardRangeCombo->setCurrentIndex(rangeAfterLoad);

@@ -330,15 +330,18 @@ void PlayTest::closingDuringARunEndsItAndThenTheWindow() {
 void PlayTest::aFailedLoadDuringARunLeavesRepeatUsable() {
     WindowFixture fx({{"wave.tsv", RepeatedRows(40, "1")}});
     fx.load("wave.tsv");
-    bool playEnabled = true, repeatEnabled = false, repeatTicked = false;
+    bool playEnabled = true, repeatEnabled = false, repeatTicked = false, loadAsked = false;
+    std::size_t blocksAtEnd = 0; // of the load: the run sends no block after the user's untick
     OnBlock(fx, [&](std::size_t n) {
         if (n == 3) { // events are first served after the third block
             Later(fx.form.get(), [&] {
                 fx.form->MainFileEdit->setText("missing.tsv");
                 fx.form->LoadButton->click();
+                loadAsked = true;
             });
         }
-        if (n == 4) {
+        if (loadAsked && blocksAtEnd == 0 && !fx.form->LoadUnderWay()) {
+            blocksAtEnd = n;
             playEnabled = fx.form->PlayButton->isEnabled();
             repeatEnabled = fx.form->cbForever->isEnabled();
             repeatTicked = fx.form->cbForever->isChecked();
@@ -355,7 +358,8 @@ void PlayTest::aFailedLoadDuringARunLeavesRepeatUsable() {
     QVERIFY(!playEnabled);
     QVERIFY(repeatTicked);
     QVERIFY(repeatEnabled);
-    QCOMPARE(fx.board.count(BoardOp::OutputProcess), std::size_t{4});
+    QVERIFY(blocksAtEnd > 3);
+    QCOMPARE(fx.board.count(BoardOp::OutputProcess), blocksAtEnd);
     QVERIFY(!fx.form->cbForever->isChecked());
     QVERIFY(!fx.form->cbForever->isEnabled()); // no table: nothing to repeat
     QVERIFY(!fx.form->PlayButton->isEnabled());

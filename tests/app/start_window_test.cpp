@@ -111,6 +111,7 @@ class StartWindowTest : public QObject {
         ActiveBoard board("libarb_no_such_board.so");
         test::RecordingMessageBoxes boxes;
         const auto window = StartWindow(board, boxes, missing);
+        QTRY_VERIFY(!window->LoadUnderWay());
 
         QVERIFY(boxes.boxes.empty());
         QVERIFY2(window->PlayReportLabel->text().startsWith(QStringLiteral("Cannot load")),

@@ -87,7 +87,7 @@ void StartupTest::everyControlStartsAsDesigned() {
          -1,
          {8, 16, 169, 19}},
         {"MainDirList", "QListWidget", "", false, true, -1, {8, 40, 169, 97}},
-        {"MainFileList", "QListWidget", "", false, true, -1, {8, 144, 169, 268}},
+        {"MainFileList", "QListView", "", false, true, -1, {8, 144, 169, 268}},
         {"MainFileEdit", "QLineEdit", "*.tsv", false, true, -1, {8, 419, 169, 21}},
         {"Panel2", "QWidget", "", false, true, -1, {0, 0, 550, 73}},
         {"GroupBox1", "QGroupBox", "Board Range", false, true, -1, {0, 0, 161, 73}},

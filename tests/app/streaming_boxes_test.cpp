@@ -94,6 +94,7 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.MainFileEdit->setText(QStringLiteral("wave.tsv"));
     form.LoadButton->click();
+    QTRY_VERIFY(!form.LoadUnderWay());
 
     board.setResultOnCall(BoardOp::SetBoardRange, 2, rangeResult);
     board.setHook([&](const CallEvent& call) {

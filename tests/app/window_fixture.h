@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -32,11 +34,32 @@ inline QPoint ItemCentre(QListWidget* list, QListWidgetItem* item) {
     return list->visualItemRect(item).center();
 }
 
+inline QPoint ItemCentre(QListView* list, const QModelIndex& index) {
+    list->doItemsLayout();
+    list->scrollTo(index);
+    return list->visualRect(index).center();
+}
+
 // A user's double-click on an item: the first click, then the second that makes it a double one.
-inline void DoubleClickItem(QListWidget* list, QListWidgetItem* item) {
+template <class List, class Item> void DoubleClickItem(List* list, Item item) {
     const QPoint at = ItemCentre(list, item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The names the file list shows, in its order.
+inline QStringList ListedFiles(const QListView* list) {
+    QStringList names;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        names << list->model()->index(row, 0).data().toString();
+    }
+    return names;
+}
+
+// The name selected in the file list, or an empty text.
+inline QString SelectedFile(const QListView* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : selected.first().data().toString();
 }
 
 class RecordingMessageBoxes : public MessageBoxes {
@@ -86,32 +109,50 @@ class WindowFixture {
         form->InitControls();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        waitForFolder();
     }
+
+    // The file pane reads folders off the window's thread: until it has shown the folder.
+    void waitForFolder() const { QTRY_VERIFY(!form->Files().reading()); }
+    // Loads run off the window's thread: until the load has ended and the window shows it.
+    void waitForLoad() const { QTRY_VERIFY(!form->LoadUnderWay()); }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
 
+    // `name` may lie in sub-folders, made as needed.
     void writeFile(const QString& name, const QByteArray& content) const {
+        QVERIFY(QDir(folder.path()).mkpath(QFileInfo(path(name)).path()));
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), content.size());
     }
 
-    QListWidgetItem* fileItem(const QString& name) const {
-        const auto found = form->MainFileList->findItems(name, Qt::MatchExactly);
-        return found.isEmpty() ? nullptr : found.first();
+    // The file's entry in the file list; invalid when the list does not show it.
+    QModelIndex fileItem(const QString& name) const {
+        const int row = static_cast<int>(ListedFiles(form->MainFileList).indexOf(name));
+        return row < 0 ? QModelIndex() : form->MainFileList->model()->index(row, 0);
     }
 
     // Selects the file in the file list as a click does.
     void selectFile(const QString& name) const {
-        QListWidgetItem* item = fileItem(name);
-        QVERIFY2(item != nullptr, qPrintable(name));
+        const QModelIndex item = fileItem(name);
+        QVERIFY2(item.isValid(), qPrintable(name));
         QTest::mouseClick(form->MainFileList->viewport(), Qt::LeftButton, {},
                           ItemCentre(form->MainFileList, item));
     }
 
+    // Selects the file, presses Load and waits until the load has ended.
     void load(const QString& name) const {
         selectFile(name);
         form->LoadButton->click();
+        waitForLoad();
+    }
+
+    // Loads what the name box names, as Load does, and waits until the load has ended.
+    void loadNamed(const QString& text) const {
+        form->MainFileEdit->setText(text);
+        form->LoadButton->click();
+        waitForLoad();
     }
 
     QTemporaryDir folder;

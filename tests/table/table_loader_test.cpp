@@ -239,6 +239,61 @@ TEST_F(TableLoader, ReportsProgressWhileReadingThenWhileCleaning) {
     EXPECT_EQ(table.columnCount, expected.columnCount);
 }
 
+// A sink that throws abandons the load wherever it is, reading or cleaning: its exception comes
+// out unchanged, and nothing of the load is kept (the sanitizer build would see a leak).
+TEST_F(TableLoader, ASinkThatThrowsAbandonsTheLoad) {
+    struct Abandoned {
+        double at;
+    };
+    std::string bytes = "volts\n";
+    for (int r = 0; r < 3 * static_cast<int>(kRowsPerProgressReport); ++r)
+        bytes += std::to_string(r % 7) + "\n";
+    const std::string path = dir_.write("abandoned.tsv", bytes);
+    for (const double stopAt : {0.0, kReadShareOfLoad / 2, kReadShareOfLoad, 0.9}) {
+        std::vector<double> reports;
+        try {
+            LoadTable(
+                path, {},
+                [&](double done) {
+                    reports.push_back(done);
+                    if (done >= stopAt)
+                        throw Abandoned{done};
+                },
+                std::size_t{4} << 10);
+            ADD_FAILURE() << "not abandoned at " << stopAt;
+        } catch (const Abandoned& abandoned) {
+            EXPECT_GE(abandoned.at, stopAt);
+            EXPECT_EQ(reports.back(), abandoned.at) << "reported again after throwing";
+        }
+    }
+}
+
+// The window reads a bare name as a full path and names the file as the user chose it.
+TEST_F(TableLoader, ShownAsNamesTheFileAsChosenAndReadsThePath) {
+    const std::string good = dir_.write("good.tsv", "1\t2\n");
+    const LoadedTable table = LoadTableShownAs(good, "chosen.tsv");
+    EXPECT_EQ(test::StoredRows(table.rows), (std::vector<Fields>{{"1", "2"}}));
+
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir_.path("absent.tsv"), "Cannot load 'chosen.tsv': the file does not exist."},
+        {dir_.write("huge.tsv", "1e999\n"),
+         "Cannot load 'chosen.tsv': the number '1e999' in line 1, column 1 is too large for a "
+         "double."},
+    };
+    for (const Case& c : cases) {
+        try {
+            LoadTableShownAs(c.path, "chosen.tsv");
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(LoadSummary, NamesTheFileWithRowsAndFirstRowFields) {
     const RowStore rows = test::RowStoreWriter().append({"1"}).append({"1", "2", "3"}).take();
     struct Case {
