@@ -4,7 +4,36 @@
 #include "gen/volts_text.h"
 #include "table/extended_precision.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
+
 namespace arb::gen {
+
+namespace {
+
+// The text of rows `first` to first + count - 1 into `text`, which it replaces.
+void FormatRows(const WaveTable& table, std::size_t first, std::size_t count, std::string& text) {
+    const ExtendedPrecision precision; // each thread: the codes are checked as the conversion
+                                       // computes them
+    const std::size_t width = table.channels();
+    std::vector<double> volts(count * width);
+    table.fillRows(first, count, volts.data());
+    text.clear();
+    text.reserve(count * width * 10);
+    char cell[kMaxVoltsTextLength];
+    for (std::size_t r = 0; r < count; ++r) {
+        for (std::size_t channel = 0; channel < width; ++channel) {
+            if (channel > 0)
+                text += '\t';
+            text.append(cell, WriteVolts(volts[r * width + channel], cell));
+        }
+        text += '\n';
+    }
+}
+
+} // namespace
 
 std::string HeaderCell(const WaveSpec& wave, std::uint64_t seed) {
     std::string cell = WaveText(wave);
@@ -24,27 +53,40 @@ std::string HeaderLine(std::span<const ChannelPlan> channels, std::uint64_t seed
 }
 
 void WriteTableText(const LoopPlan& plan, const WaveTable& table, std::uint64_t seed, bool header,
-                    const std::function<void(std::string_view)>& sink, std::size_t pieceBytes) {
-    const ExtendedPrecision precision; // the codes are checked as the conversion computes them
-    std::string piece;
-    piece.reserve(pieceBytes + table.channels() * (kMaxVoltsTextLength + 1));
+                    const std::function<void(std::string_view)>& sink, std::size_t rowsAtOnce) {
     if (header)
-        piece = HeaderLine(plan.channels, seed);
-    char cell[kMaxVoltsTextLength];
-    for (std::size_t row = 0; row < table.rows(); ++row) {
-        for (std::size_t channel = 0; channel < table.channels(); ++channel) {
-            if (channel > 0)
-                piece += '\t';
-            piece.append(cell, WriteVolts(table.volts(channel, row), cell));
+        sink(HeaderLine(plan.channels, seed));
+    // Every core formats its own run of rows; the runs go to the sink in order.
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::string> texts(workers);
+    std::vector<std::exception_ptr> failures(workers);
+    for (std::size_t first = 0; first < table.rows(); first += workers * rowsAtOnce) {
+        std::vector<std::thread> threads;
+        for (std::size_t w = 0; w < workers; ++w) {
+            const std::size_t from = first + w * rowsAtOnce;
+            const std::size_t count =
+                from < table.rows() ? std::min(rowsAtOnce, table.rows() - from) : 0;
+            auto format = [&, w, from, count] {
+                try {
+                    FormatRows(table, from, count, texts[w]);
+                } catch (...) {
+                    failures[w] = std::current_exception();
+                }
+            };
+            if (w + 1 < workers && count > 0)
+                threads.emplace_back(format);
+            else
+                format();
         }
-        piece += '\n';
-        if (piece.size() >= pieceBytes) {
-            sink(piece);
-            piece.clear();
+        for (std::thread& thread : threads)
+            thread.join();
+        for (std::size_t w = 0; w < workers; ++w) {
+            if (failures[w])
+                std::rethrow_exception(failures[w]);
+            if (!texts[w].empty())
+                sink(texts[w]);
         }
     }
-    if (!piece.empty())
-        sink(piece);
 }
 
 } // namespace arb::gen

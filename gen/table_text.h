@@ -22,10 +22,11 @@ std::string HeaderCell(const WaveSpec& wave, std::uint64_t seed);
 // The header line, ending in LF.
 std::string HeaderLine(std::span<const ChannelPlan> channels, std::uint64_t seed);
 
-// Hands the text to `sink` in pieces of about `pieceBytes`, in order; the header first when
-// `header` is set. A sink that throws stops the writing.
+// Hands the text to `sink` in order: the header line when `header` is set, then the rows in runs
+// of `rowsAtOnce`, which the machine's cores format side by side. A sink that throws stops the
+// writing; so does an error while formatting (out of memory), passed on to the caller.
 void WriteTableText(const LoopPlan& plan, const WaveTable& table, std::uint64_t seed, bool header,
                     const std::function<void(std::string_view)>& sink,
-                    std::size_t pieceBytes = std::size_t{1} << 20);
+                    std::size_t rowsAtOnce = 16384);
 
 } // namespace arb::gen

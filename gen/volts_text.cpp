@@ -84,13 +84,16 @@ bool GivesOwnCodes(const char* text, std::size_t length, double volts) {
 } // namespace
 
 std::size_t WriteVolts(double volts, char* out) {
-    if (std::fabs(volts) < kLargestFastVolts && SixDecimalsAreEnough(volts))
-        return SixDecimals(volts, out);
-
-    char* const end = out + kMaxVoltsTextLength;
     std::size_t length = 0;
+    if (std::fabs(volts) < kLargestFastVolts) {
+        length = SixDecimals(volts, out);
+        // Near the middle between two codes, six decimals are still enough most of the time.
+        if (SixDecimalsAreEnough(volts) || GivesOwnCodes(out, length, volts))
+            return length;
+    }
+    char* const end = out + kMaxVoltsTextLength;
     // More decimals, then the shortest text that reads back as the same double, then 19 digits.
-    for (int decimals = 6; decimals <= 17; ++decimals) {
+    for (int decimals = 7; decimals <= 17; ++decimals) {
         const auto written = std::to_chars(out, end, volts, std::chars_format::fixed, decimals);
         if (written.ec == std::errc{}) {
             length = Trimmed(out, static_cast<std::size_t>(written.ptr - out));

@@ -52,16 +52,43 @@ double WaveTable::volts(std::size_t channel, std::size_t row) const {
     const Channel& c = channels_[channel];
     if (rows_ != 0)
         row %= rows_; // the table loops
+    return valueAt(c, row, IsPeriodic(c.wave.shape) ? position(c, row) : 0.0);
+}
+
+void WaveTable::fillRows(std::size_t first, std::size_t count, double* out) const {
+    const std::size_t width = channels_.size();
+    for (std::size_t i = 0; i < width; ++i) {
+        const Channel& c = channels_[i];
+        if (c.periods == 0 || rows_ == 0 || !IsPeriodic(c.wave.shape)) {
+            for (std::size_t r = 0; r < count; ++r)
+                out[r * width + i] = volts(i, first + r);
+            continue;
+        }
+        // Whole periods: the numerator of the position steps by `periods` modulo the length,
+        // without a division for each row.
+        std::uint64_t n = static_cast<std::uint64_t>(first % rows_) * c.periods % rows_;
+        const double length = static_cast<double>(rows_);
+        for (std::size_t r = 0; r < count; ++r) {
+            const double p = Fraction(static_cast<double>(n) / length + c.startCycle);
+            out[r * width + i] = valueAt(c, first + r, p);
+            n += c.periods;
+            if (n >= rows_)
+                n -= rows_;
+        }
+    }
+}
+
+double WaveTable::valueAt(const Channel& c, std::size_t row, double p) const {
     const double half = c.wave.amplitudeVpp / 2;
     switch (c.wave.shape) {
     case Shape::Dc:
         return c.wave.offsetV;
     case Shape::Noise:
     case Shape::GaussianNoise: {
-        std::uint64_t index = row;
+        std::uint64_t index = rows_ != 0 ? row % rows_ : row;
         if (c.drawsPerRow > 0)
             index = static_cast<std::uint64_t>(
-                std::floor(static_cast<long double>(row) * c.drawsPerRow));
+                std::floor(static_cast<long double>(index) * c.drawsPerRow));
         const double unit = c.wave.shape == Shape::Noise ? UniformNoise(c.seed, index)
                                                          : GaussianNoise(c.seed, index);
         return c.wave.offsetV + half * unit;
@@ -73,7 +100,7 @@ double WaveTable::volts(std::size_t channel, std::size_t row) const {
     case Shape::FallingRamp:
         break;
     }
-    return c.wave.offsetV + half * PeriodicShape(c.wave.shape, position(c, row), c.dutyFraction);
+    return c.wave.offsetV + half * PeriodicShape(c.wave.shape, p, c.dutyFraction);
 }
 
 } // namespace arb::gen

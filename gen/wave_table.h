@@ -23,6 +23,10 @@ class WaveTable {
     // plays as when the table loops: row rows() is row 0.
     double volts(std::size_t channel, std::size_t row) const;
 
+    // Rows `first` to first + count - 1, row after row, every channel's volts in a row, into
+    // `out` (count * channels() values): the same values as volts(), in a sequential walk.
+    void fillRows(std::size_t first, std::size_t count, double* out) const;
+
   private:
     struct Channel {
         WaveSpec wave;
@@ -33,7 +37,8 @@ class WaveTable {
         std::uint64_t seed;       // noise
         long double drawsPerRow;  // noise: new values a row, 0 for one every row
     };
-    double position(const Channel& c, std::size_t row) const; // in its period, [0, 1)
+    double position(const Channel& c, std::size_t row) const;          // in its period, [0, 1)
+    double valueAt(const Channel& c, std::size_t row, double p) const; // p: position()
 
     std::size_t rows_;
     std::vector<Channel> channels_;

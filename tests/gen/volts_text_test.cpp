@@ -103,7 +103,7 @@ TEST(VoltsText, ATableIsAHeaderAndOneScanALine) {
             ++pieces;
         },
         64);
-    EXPECT_GT(pieces, 10u);
+    EXPECT_EQ(pieces, 1u + 1000 / 64 + 1); // the header, then runs of 64 rows
     ASSERT_EQ(plan.rows, 1000u);
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1001);
     EXPECT_EQ(whole.find('\r'), std::string::npos);

@@ -129,6 +129,30 @@ TEST(Waveform, TheFirstRowOfTheNextLoopContinuesTheWaveform) {
     }
 }
 
+// The sequential walk that writing uses gives the rows one by one give, from any row.
+TEST(Waveform, RowsWalkedInOrderAreTheRowsComputedOneByOne) {
+    std::vector<WaveSpec> waves;
+    for (const char* text : {"sine:33.3:3:0.5:30", "square:7:2:0:45:10", "triangle:60:2",
+                             "falling-ramp:50:1:1", "noise:100:1", "dc:0:0:2"})
+        waves.push_back(Wave(text));
+    for (FrequencyChoice choice : {FrequencyChoice::Asked, FrequencyChoice::Exact}) {
+        const LoopPlan plan =
+            PlanLoop(waves, 1000, choice == FrequencyChoice::Asked ? 10'000 : 997, choice);
+        ASSERT_TRUE(plan.made);
+        const WaveTable table(plan, 1000, 3);
+        for (std::size_t first : {std::size_t{0}, std::size_t{1}, plan.rows - 5}) {
+            const std::size_t count = std::min<std::size_t>(plan.rows - first, 4000);
+            std::vector<double> out(count * waves.size());
+            table.fillRows(first, count, out.data());
+            for (std::size_t r = 0; r < count; ++r) {
+                for (std::size_t c = 0; c < waves.size(); ++c)
+                    ASSERT_EQ(out[r * waves.size() + c], table.volts(c, first + r))
+                        << "row " << first + r << " channel " << c;
+            }
+        }
+    }
+}
+
 TEST(Waveform, SineAndLogarithmOfTheirOwnMatchTheLibrary) {
     for (int i = 0; i < 100'000; ++i) {
         const double p = i / 100'000.0;
