@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The text form of a wave: what reads, what it gives, what is refused and why.
+#include "gen/file_name.h"
 #include "gen/range_check.h"
 #include "gen/wave_spec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace arb::gen {
 namespace {
@@ -117,6 +119,24 @@ TEST(WaveSpec, WarnsWhereAWaveLeavesTheBoardRange) {
         const ParsedWave parsed = ParseWave(c.text);
         ASSERT_TRUE(parsed.wave) << c.text;
         EXPECT_EQ(RangeWarning(*parsed.wave, c.range), c.warning) << c.text << " on " << c.range;
+    }
+}
+
+TEST(WaveSpec, AFileNameFromTheWaves) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"sine:50:4", "square:10:5:0:0:25"}, "sine-50Hz_square-10Hz.tsv"},
+        {{"ramp:-2.5:1"}, "falling-ramp-2.5Hz.tsv"},
+        {{"dc:0:0:-2.5", "noise:0:1", "gaussian-noise:100:1"}, "dc--2.5V_noise_gaussian-noise.tsv"},
+        {{"sine:1:1", "sine:2:1", "sine:3:1", "sine:4:1", "sine:5:1"},
+         "sine-1Hz_sine-2Hz_sine-3Hz_and-2-more.tsv"},
+        {{"sine:0.00001:1"}, "sine-1e-05Hz.tsv"},
+        {{}, "table.tsv"},
+    };
+    for (const auto& [texts, name] : cases) {
+        std::vector<WaveSpec> waves;
+        for (const char* text : texts)
+            waves.push_back(*ParseWave(text).wave);
+        EXPECT_EQ(ProposedFileName(waves), name);
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The volts of each shape at chosen rows, the seam where a table loops, and noise that is the
 // same on every system for a seed.
+#include "gen/loop_columns.h"
 #include "gen/noise.h"
 #include "gen/shapes.h"
 #include "gen/wave_table.h"
@@ -151,6 +152,36 @@ TEST(Waveform, RowsWalkedInOrderAreTheRowsComputedOneByOne) {
             }
         }
     }
+}
+
+// A plot's columns: each spans the lowest and highest of its rows; a long table is looked at in
+// at most 64 rows a column, a short one a row a column.
+TEST(Waveform, OneLoopInPlotColumns) {
+    const WaveTable square = TableOf({Wave("square:10:2:0:0:25")}, 1000); // 100 rows
+    const std::vector<VoltSpan> wide = LoopColumns(square, 0, 500);
+    ASSERT_EQ(wide.size(), 100u);
+    EXPECT_EQ(wide[24], (VoltSpan{1, 1}));
+    EXPECT_EQ(wide[25], (VoltSpan{-1, -1}));
+    const std::vector<VoltSpan> narrow = LoopColumns(square, 0, 7); // 14 or 15 rows a column
+    ASSERT_EQ(narrow.size(), 7u);
+    EXPECT_EQ(narrow[0], (VoltSpan{1, 1}));   // rows 0-13
+    EXPECT_EQ(narrow[1], (VoltSpan{-1, 1}));  // rows 14-27: the falling edge at 25
+    EXPECT_EQ(narrow[2], (VoltSpan{-1, -1})); // rows 28-41
+    EXPECT_EQ(narrow[6], (VoltSpan{-1, -1}));
+
+    // 1,000,000 rows of a 1 Hz sine at 1000 Hz in 100 columns: every column spans about a
+    // tenth of its period, and the whole swing is seen.
+    const WaveTable slow = TableOf({Wave("sine:0.001:2")}, 1000);
+    ASSERT_EQ(slow.rows(), 1'000'000u);
+    const std::vector<VoltSpan> spans = LoopColumns(slow, 0, 100);
+    double low = 0, high = 0;
+    for (const VoltSpan& span : spans) {
+        low = std::min(low, span.low);
+        high = std::max(high, span.high);
+        EXPECT_LT(span.high - span.low, 0.07);
+    }
+    EXPECT_NEAR(low, -1, 1e-3);
+    EXPECT_NEAR(high, 1, 1e-3);
 }
 
 TEST(Waveform, SineAndLogarithmOfTheirOwnMatchTheLibrary) {
