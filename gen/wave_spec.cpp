@@ -9,19 +9,6 @@ namespace arb::gen {
 
 namespace {
 
-std::optional<double> NumberField(std::string_view text) {
-    if (text.starts_with('+'))
-        text.remove_prefix(1);
-    if (text.empty())
-        return std::nullopt;
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::string ShapeList() {
     std::string list;
     for (std::size_t i = 0; i < kShapeNames.size(); ++i) {
@@ -93,7 +80,7 @@ ParsedWave ParseWave(std::string_view text) {
     double* const targets[] = {&wave.frequencyHz, &wave.amplitudeVpp, &wave.offsetV, &wave.phaseDeg,
                                &wave.dutyPercent};
     for (std::size_t i = 1; i < fields.size(); ++i) {
-        const std::optional<double> value = NumberField(fields[i]);
+        const std::optional<double> value = ParseNumber(fields[i]);
         if (!value)
             return {std::nullopt, Quoted(fields[i]) + " in " + Quoted(text) + " is not a number"};
         *targets[i - 1] = *value;
@@ -146,6 +133,19 @@ std::string ProblemOf(const WaveSpec& given, double rateHz) {
         return "it would reach " + NumberText(std::fabs(wave.offsetV) + wave.amplitudeVpp / 2) +
                " V; waves stay within " + NumberText(kMaxVolts) + " V of 0";
     return {};
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::string NumberText(double value) {

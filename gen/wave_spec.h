@@ -80,6 +80,10 @@ std::string ProblemOf(const WaveSpec& wave, double rateHz);
 // The text form, without the trailing parameters that have their defaults: sine:50:4.
 std::string WaveText(const WaveSpec& wave);
 
+// A part of the text form as a number: decimal, a full stop as decimal mark, an optional sign
+// and exponent; nothing for any other text, an infinity or a NaN.
+std::optional<double> ParseNumber(std::string_view text);
+
 // A number as its shortest text that reads back to the same double: 50, 0.25, 33.3.
 std::string NumberText(double value);
 
