@@ -146,7 +146,7 @@ int RunArbgen(const GenerateOptions& options, std::FILE* out, std::FILE* err) {
         Say(err, "could not write " + Quoted(path) + ": " + std::strerror(error));
         return kGenerateExitCannotWrite;
     }
-    if (std::string reason; !ReplaceFile(partial, path, reason)) {
+    if (std::string reason; !MoveIntoPlace(partial, path, reason)) {
         RemoveFile(partial);
         Say(err, "could not write " + Quoted(path) + ": " + reason);
         return kGenerateExitCannotWrite;

@@ -51,7 +51,7 @@ void UseBinaryMode(std::FILE* stream) {
 #endif
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& reason) {
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& reason) {
 #if defined(_WIN32)
     if (MoveFileExW(platform::WideFromUtf8(from).c_str(), platform::WideFromUtf8(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
