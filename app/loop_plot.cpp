@@ -26,7 +26,8 @@ QString SecondsLabel(double seconds) {
 
 LoopPlot::LoopPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Below the rows, which take the height they need first.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QSize LoopPlot::sizeHint() const {
@@ -34,7 +35,7 @@ QSize LoopPlot::sizeHint() const {
 }
 
 QSize LoopPlot::minimumSizeHint() const {
-    return {200, 6 * fontMetrics().height()};
+    return {200, 10 * fontMetrics().height()};
 }
 
 void LoopPlot::setTable(std::shared_ptr<const gen::WaveTable> table, double rateHz,
@@ -103,9 +104,13 @@ void LoopPlot::paintEvent(QPaintEvent*) {
         }
     };
     horizontal(0, QPen(TracePlot::kGrid, 1), limits.low != 0);
-    QPen limitPen(QColor(230, 80, 80), 1, Qt::DashLine);
-    horizontal(limits.low, limitPen, true);
-    horizontal(limits.high, limitPen, true);
+    // Drawn again over the traces, so they show where a trace leaves the range.
+    const QPen limitPen(QColor(240, 90, 90), 1, Qt::DashLine);
+    const auto drawLimits = [&] {
+        horizontal(limits.low, limitPen, true);
+        horizontal(limits.high, limitPen, true);
+    };
+    drawLimits();
     painter.setPen(TracePlot::kLabels);
     painter.drawText(
         QRect(area.left(), 0, area.width(), metrics.height() + 2), Qt::AlignRight | Qt::AlignTop,
@@ -144,6 +149,7 @@ void LoopPlot::paintEvent(QPaintEvent*) {
         painter.drawPath(path);
     }
     painter.setClipping(false);
+    drawLimits();
     // Which colour is which channel, at the top left, as far as the room before the range's name.
     int x = area.left();
     const int room = area.right() - metrics.horizontalAdvance(QStringLiteral("limits of 0-10V  "));

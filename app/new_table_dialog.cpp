@@ -129,12 +129,13 @@ void NewTableDialog::buildControls() {
     rowsArea_->setObjectName(QStringLiteral("RowsArea"));
     rowsArea_->setWidgetResizable(true);
     rowsArea_->setFrameShape(QFrame::NoFrame);
+    rowsArea_->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field, scrolling them in
     rowsArea_->setWidget(buildRows());
     layout->addWidget(rowsArea_); // as tall as its rows, down to a few; the plot takes the rest
 
     Plot = new LoopPlot;
     Plot->setObjectName(QStringLiteral("Plot"));
-    layout->addWidget(Plot, 1);
+    layout->addWidget(Plot);
     LengthLabel = new QLabel;
     LengthLabel->setObjectName(QStringLiteral("LengthLabel"));
     layout->addWidget(LengthLabel);
@@ -240,6 +241,20 @@ void NewTableDialog::fitRowsArea() {
     const int rowHeight = Rows[0].shape->sizeHint().height() + rows->layout()->spacing();
     rowsArea_->setMaximumHeight(all);
     rowsArea_->setMinimumHeight(std::min(all, 5 * rowHeight));
+    // More rows shown: the dialog grows for them as far as its screen has room, and stays on it.
+    const int missing = all - rowsArea_->height();
+    const QScreen* screen = this->screen();
+    if (!isVisible() || missing <= 0 || screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int grown = std::min(height() + missing, room.height() - frame);
+    if (grown <= height())
+        return;
+    resize(width(), grown);
+    const int overBottom = frameGeometry().bottom() - room.bottom();
+    if (overBottom > 0)
+        move(x(), std::max(room.top(), y() - overBottom));
 }
 
 void NewTableDialog::shapeChanged(int channel) {
