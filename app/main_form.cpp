@@ -10,6 +10,7 @@
 #include "app/log_categories.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
+#include "app/new_table_dialog.h"
 #include "app/text_lines.h"
 #include "app/text_pane.h"
 #include "output/buffer_depth.h"
@@ -150,6 +151,8 @@ void TMainForm::ConnectHandlers() {
     connect(cbNumDACs, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
     connect(BoardRangeCombo, &QComboBox::currentIndexChanged, this, &TMainForm::TableChanged);
     connect(MonitorAction, &QAction::triggered, this, &TMainForm::BoardMonitorRequested);
+    connect(NewTableButton, &QPushButton::clicked, this, &TMainForm::NewTableButtonClick);
+    connect(NewTableAction, &QAction::triggered, this, &TMainForm::NewTableButtonClick);
 
     // Keys: Enter in the file list or the name box loads; Escape unticks Repeat, ending a run.
     connect(MainFileEdit, &QLineEdit::returnPressed, this, &TMainForm::LoadButtonClick);
@@ -485,6 +488,28 @@ void TMainForm::BufDepth256ButtonClick() {
 }
 void TMainForm::BufDepth1ButtonClick() {
     SendBufferDepth(BufferDepthCommand::Ring1);
+}
+
+// ---- New Table ---------------------------------------------------------------------------------
+
+void TMainForm::NewTableButtonClick() {
+    Guarded([&] {
+        if (auto* open = findChild<NewTableDialog*>(); open != nullptr) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        NewTableSettings settings;
+        settings.rateHz = tbHz->value(); // the rate Play takes
+        settings.range = std::max(0, BoardRangeCombo->currentIndex());
+        settings.windowChannels = cbNumDACs->currentIndex() + 1;
+        settings.folder = FFilePane->folder();
+        auto* dialog = new NewTableDialog(settings, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this,
+                [this, dialog] { OpenPath(dialog->savedPath()); });
+        dialog->open(); // over the window, without waiting in a loop of its own
+    });
 }
 
 // ---- Text panes and the playback host -----------------------------------------------------------

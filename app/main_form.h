@@ -108,6 +108,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     QButtonGroup* HzGroup = nullptr; // the five presets of HzRadios, ids 0..4
     QPushButton* MonitorButton = nullptr;
     QAction* MonitorAction = nullptr; // Ctrl+M and the context menu
+    QPushButton* NewTableButton = nullptr;
+    QAction* NewTableAction = nullptr; // Ctrl+N and the context menu
 
     // Handlers.
     void FormCreate();
@@ -122,6 +124,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     void BufDepthButtonClick();
     void BufDepth256ButtonClick();
     void BufDepth1ButtonClick();
+    // Opens "New Table…" over the window; the table it saves is loaded as Load does.
+    void NewTableButtonClick();
 
     // Selects one channel and "±10V", firing no handler; called once after creation.
     void InitControls();

@@ -188,6 +188,15 @@ void TMainForm::BuildControls() {
                                              static_cast<int>(8 + i), QString(button.caption));
         (*depthButtons[i])->hide();
     }
+    // Opens "New Table…", standard waveforms made into a table; Ctrl+N and the window's context
+    // menu do the same. It takes free room above the monitor's button, so no control moves.
+    NewTableButton = Make<QPushButton>(MainPanel, "NewTableButton", {376, 320, 161, 25}, 11,
+                                       QStringLiteral("New Table\u2026 (Ctrl+N)"));
+    NewTableAction = new QAction(QStringLiteral("&New Table\u2026"), this);
+    NewTableAction->setObjectName(QStringLiteral("NewTableAction"));
+    NewTableAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    NewTableAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(NewTableAction);
     // Opens the board monitor; Ctrl+M and the window's context menu do the same.
     MonitorButton = Make<QPushButton>(MainPanel, "MonitorButton", {376, 352, 161, 25}, 11,
                                       QStringLiteral("Board Monitor (Ctrl+M)"));
@@ -229,6 +238,7 @@ void TMainForm::BuildControls() {
     panelLayout->anchor(cbPadRaw, AnchorLeft | AnchorBottom);
     panelLayout->anchor(PlayButton, AnchorRight | AnchorBottom);
     panelLayout->anchor(MonitorButton, AnchorRight | AnchorBottom);
+    panelLayout->anchor(NewTableButton, AnchorRight | AnchorBottom);
     panelLayout->anchor(PlayReportLabel, AnchorRight | AnchorBottom);
 
     // The debug display.

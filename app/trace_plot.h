@@ -30,6 +30,10 @@ class TracePlot : public QWidget {
     explicit TracePlot(QWidget* parent = nullptr);
 
     static QColor channelColour(std::uint32_t channel);
+    // The plots' colours, which the channels' colours are chosen to stand out from.
+    static const QColor kBackground;
+    static const QColor kGrid;
+    static const QColor kLabels;
 
     // The channels shown and the board range code each is drawn in.
     void setChannels(const std::vector<std::uint32_t>& rangeCodes);
@@ -81,10 +85,6 @@ class TracePlot : public QWidget {
         double y(std::uint16_t code) const;
     };
     CodeScale codeScaleOf(std::uint32_t channel) const;
-
-    static const QColor kBackground;
-    static const QColor kGrid;
-    static const QColor kLabels;
 
   private:
     struct Scale {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
 
+#include "cli/whole_number.h"
 #include "table/message_quotes.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace arb::cli {
 
@@ -41,16 +41,6 @@ const OptionForm* FindShort(char name) {
     const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
                                   [&](const OptionForm& form) { return form.shortName == name; });
     return it == kOptions.end() ? nullptr : &*it;
-}
-
-// The whole text as a number of type T, or nothing.
-template <typename T> std::optional<T> WholeNumber(std::string_view text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end)
-        return std::nullopt;
-    return value;
 }
 
 // Stores the option's value; returns what is wrong with it, or an empty text.

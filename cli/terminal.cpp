@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// What differs between the platforms for arbplay.
+// What differs between the platforms for the command-line programs.
 #include "cli/terminal.h"
 
 #if defined(_WIN32)
 #include "platform/windows_text.h"
 
+#include <cstdio>
 #include <cwchar>
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h> // after windows.h, whose types it uses
 #else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -36,6 +41,37 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     }
 #endif
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+void UseBinaryMode(std::FILE* stream) {
+#if defined(_WIN32)
+    _setmode(_fileno(stream), _O_BINARY);
+#else
+    (void)stream; // POSIX streams are byte for byte already
+#endif
+}
+
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& reason) {
+#if defined(_WIN32)
+    if (MoveFileExW(platform::WideFromUtf8(from).c_str(), platform::WideFromUtf8(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    reason = platform::SystemMessage(GetLastError(), to);
+    return false;
+#else
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+#endif
+}
+
+bool RemoveFile(const std::string& path) {
+#if defined(_WIN32)
+    return _wremove(platform::WideFromUtf8(path).c_str()) == 0;
+#else
+    return std::remove(path.c_str()) == 0;
+#endif
 }
 
 } // namespace arb::cli

@@ -14,4 +14,15 @@ bool IsTerminal(std::FILE* stream);
 // ANSI code page, which cannot hold every file name, so there they are read in UTF-16 instead.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// Writes `stream` byte for byte: Windows would turn every LF into CR LF on a text stream.
+void UseBinaryMode(std::FILE* stream);
+
+// Puts the file `from` in the place of `to`, replacing a file there in one step. False on
+// failure, with the system's words in `reason`. (Not named ReplaceFile: windows.h makes that a
+// macro.)
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& reason);
+
+// Removes the file; false when it could not be.
+bool RemoveFile(const std::string& path);
+
 } // namespace arb::cli

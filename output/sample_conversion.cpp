@@ -107,6 +107,16 @@ std::uint16_t ConvertCellToCode(std::string_view field, const RowStore& rows, st
     return ConvertCell(field, channelRange, CellPlace{rows, row, column}, volts);
 }
 
+std::uint16_t VoltsToCode(long double volts, BoardRange range) {
+    if (std::fabs(volts) < kSafeVolts) [[likely]]
+        return Scale<false>(volts, range);
+    try {
+        return Scale<true>(volts, range);
+    } catch (const ScalingOverflow&) {
+        throw ConversionError("Floating point overflow");
+    }
+}
+
 std::string ConversionError::place() const {
     if (line_ == 0)
         return {};

@@ -66,6 +66,12 @@ inline std::uint16_t ClampToWord(double m) {
 // number stays at the board range's zero level. Throws ConversionError with the cell's place.
 ConvertedTable BuildSampleBuffer(const ConversionInput& input);
 
+// The code that a cell's value of `volts` becomes on a channel of `range`: the scaling every cell
+// of a table goes through. Call it under an ExtendedPrecision (table/extended_precision.h), as the
+// conversion computes. Throws ConversionError("Floating point overflow"), without a place, where a
+// step overflows.
+std::uint16_t VoltsToCode(long double volts, BoardRange range);
+
 // One non-blank cell `field`, column `column` of row `row` of `rows`, as the conversion turns it
 // into a code for a channel of `channelRange`, with the volts it read. Throws ConversionError as
 // the conversion does, naming the cell's place in the file.

@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/bench"
-benches=(load_bench convert_bench window_bench wide_file_bench stream_bench startup_bench
+benches=(load_bench convert_bench generate_bench window_bench wide_file_bench stream_bench startup_bench
   arbplay_bench first_block_bench window_stream_bench preview_bench)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DARB_BENCH=ON >/dev/null
 cmake --build "$build" --target "${benches[@]}" -j"$(nproc)"

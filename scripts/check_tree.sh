@@ -4,8 +4,8 @@
 #   - every C/C++ file is formatted as .clang-format says;
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
 #   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
-#     (the Windows text helpers under both), output/ adds table/ and board/, cli/ adds output/;
-#     nothing below app/ includes Qt.
+#     (the Windows text helpers under both), output/ adds table/ and board/, gen/ includes
+#     output/ and table/, cli/ adds gen/ and output/; nothing below app/ includes Qt.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -62,11 +62,12 @@ allowed_layers() { # folder -> the layers its files may include
     table) echo "table platform" ;;
     board) echo "board platform" ;;
     output) echo "output table board platform" ;;
-    cli) echo "cli output table board platform" ;;
-    app) echo "app output table board platform" ;;
+    gen) echo "gen output table platform" ;;
+    cli) echo "cli gen output table board platform" ;;
+    app) echo "app gen output table board platform" ;;
     esac
 }
-for layer in table board output cli app; do
+for layer in table board output gen cli app; do
     [[ -d "$layer" ]] || continue
     allowed=" $(allowed_layers "$layer") "
     while IFS=: read -r file line text; do
