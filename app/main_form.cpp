@@ -9,8 +9,10 @@
 #include "app/log_categories.h"
 #include "app/message_boxes.h"
 #include "app/message_font.h"
+#include "app/status_line_label.h"
 #include "app/text_lines.h"
 #include "app/text_pane.h"
+#include "app/window_placement.h"
 #include "output/buffer_depth.h"
 #include "output/play_report.h"
 #include "output/playback_run.h"
@@ -186,12 +188,14 @@ void TMainForm::InitControls() {
     BoardRangeCombo->setCurrentIndex(3);
 }
 
-void TMainForm::ShowCentred() {
-    if (const QScreen* screen = this->screen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
-    show();
+void TMainForm::ShowCentred(WindowFrames& frames) {
+    // Centred with its frame, so that the title bar is on the screen.
+    frames.find(*this, [this](QMargins frame) {
+        if (const QScreen* screen = this->screen())
+            setGeometry(PlaceCentred(screen->availableGeometry(), size().grownBy(frame))
+                            .marginsRemoved(frame));
+        show();
+    });
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
@@ -242,21 +246,27 @@ void TMainForm::LoadNamedFile(const QString& name) {
             ShowPlayReport("");
         }
     } catch (const LoadError& error) {
-        ShowLoadFailure(error.what());
+        ShowLoadFailure(error.path(), error.reason());
     } catch (const std::bad_alloc&) {
-        ShowLoadFailure(CannotLoadMessage(path, kNotEnoughMemoryReason));
+        ShowLoadFailure(path, kNotEnoughMemoryReason);
     } catch (const std::exception& error) {
-        ShowLoadFailure(CannotLoadMessage(path, error.what()));
+        ShowLoadFailure(path, error.what());
     }
 }
 
-void TMainForm::ShowLoadFailure(const std::string& message) {
+void TMainForm::ShowLoadFailure(const std::string& path, const std::string& reason) {
     // A failed load leaves the window without a table and says why in the status line rather than
-    // in a box; the file pane shows no file's text.
+    // in a box; the file pane shows no file's text. The status line shortens the path, if it must,
+    // rather than the reason.
+    const std::string message = CannotLoadMessage(path, reason);
     qCWarning(lcLoad).noquote() << QString::fromStdString(message);
     FRows.reset();
     SetFilePaneText(std::string_view());
-    ShowPlayReport(message);
+    const QString before = QStringLiteral("Cannot load '");
+    const QString whole = FromUtf8(message);
+    const QString shownPath = FromUtf8(path);
+    StatusLine().setStatus({before, shownPath, whole.mid(before.size() + shownPath.size())});
+    StatusLine().repaint();
     FLoadErrorShown = true;
 }
 
@@ -457,8 +467,12 @@ void TMainForm::UntickRepeat() {
 }
 
 void TMainForm::ShowPlayReport(const std::string& text) {
-    PlayReportLabel->setText(FromUtf8(text));
-    PlayReportLabel->repaint();
+    StatusLine().setStatus({FromUtf8(text), {}, {}});
+    StatusLine().repaint();
+}
+
+StatusLineLabel& TMainForm::StatusLine() {
+    return *static_cast<StatusLineLabel*>(PlayReportLabel); // built as one
 }
 
 void TMainForm::SetCaption(const std::string& text) {
