@@ -113,7 +113,7 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     sideColumn_ = new QWidget;
     auto* side = new QVBoxLayout(sideColumn_);
     side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(Figures);
+    side->addWidget(Figures, 0, Qt::AlignLeft); // below the plot, captions and values together
     side->addWidget(PlotNoteLabel);
     side->addStretch(1);
     auto* outputPage = new QWidget;
