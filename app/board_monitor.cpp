@@ -7,10 +7,12 @@
 #include "app/elided_label.h"
 #include "app/log_categories.h"
 #include "app/main_form.h"
+#include "app/monitor_arrangement.h"
 #include "app/monitor_repaint.h"
 #include "app/outside_destroy_watch.h"
 #include "app/quiet_holder.h"
 #include "app/table_preview_plot.h"
+#include "app/window_frames.h"
 #include "app/window_placement.h"
 #include "arb_version.h"
 #include "board/active_board.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -34,8 +37,37 @@ namespace arb {
 namespace {
 
 const QString kRecordText = QStringLiteral("Record…");
+const QString kPreviewHint =
+    QStringLiteral("The loaded table as Play will send it. Wheel: zoom; drag: pan; "
+                   "double-click: the whole table. Red ticks: values the range clamps.");
+const QString kPreviewHintShort = QStringLiteral("Wheel: zoom; drag: pan; double-click: all.");
+const QString kPlotNote =
+    QStringLiteral("The plot holds still: the board's buffer is too short to repaint without an "
+                   "underrun. A deeper buffer lets it follow the output.");
+const QString kPlotNoteShort = QStringLiteral("The plot holds still to spare playback.");
+// Shorter than this, the monitor says what it shows in a few words.
+constexpr int kShortBelow = 300;
+// From this width of its page on, the figures go beside the plot by choice.
+constexpr int kWideFrom = 680;
 const QString kStopText = QStringLiteral("Stop Recording");
 const QString kCaption = QStringLiteral("Board Monitor");
+
+// Record and its status. Beside the tabs it asks for the one size it was reckoned with: the tabs
+// take their corner's asked size, and a status that counts scans must not change it.
+class RecordingRow : public QWidget {
+  public:
+    void askFor(QSize size) {
+        asked_ = size;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return asked_.isValid() ? asked_ : QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override {
+        return asked_.isValid() ? asked_ : QWidget::minimumSizeHint();
+    }
+
+  private:
+    QSize asked_;
+};
 
 } // namespace
 
@@ -50,13 +82,15 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
                               : QStringLiteral("Board Monitor — Sent to the Board");
     setWindowTitle(title + QStringLiteral(" — ARB Demo " ARB_VERSION));
 
-    Banner = new QLabel(simulated_ ? QStringLiteral("Simulated board: no hardware is connected. "
-                                                    "This window shows what the board would put "
-                                                    "on its outputs.")
-                                   : QStringLiteral("This window shows what the program sent to "
-                                                    "the board, not what the board put on its "
-                                                    "outputs."),
-                        this);
+    bannerText_ = simulated_ ? QStringLiteral("Simulated board: no hardware is connected. This "
+                                              "window shows what the board would put on its "
+                                              "outputs.")
+                             : QStringLiteral("This window shows what the program sent to the "
+                                              "board, not what the board put on its outputs.");
+    bannerShort_ = simulated_ ? QStringLiteral("Simulated board: no hardware is connected.")
+                              : QStringLiteral("What was sent: not what the board put on its "
+                                               "outputs.");
+    Banner = new QLabel(bannerText_, this);
     Banner->setObjectName(QStringLiteral("MonitorBanner"));
     Banner->setWordWrap(true);
     Banner->setStyleSheet(
@@ -80,10 +114,9 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     sideColumn_ = new QWidget;
     auto* side = new QVBoxLayout(sideColumn_);
     side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(Figures);
+    side->addWidget(Figures, 0, Qt::AlignLeft); // below the plot, captions and values together
     side->addWidget(PlotNoteLabel);
     side->addStretch(1);
-    PlotNoteLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* outputPage = new QWidget;
     outputPage->setObjectName(QStringLiteral("OutputPage"));
     body_ = new QBoxLayout(QBoxLayout::LeftToRight, outputPage);
@@ -94,18 +127,20 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("MonitorTabs"));
     Tabs->setDocumentMode(true);
+    // Whole tab names, never scrolled: the tabs ask for one width, whatever the font has done.
+    Tabs->setElideMode(Qt::ElideNone);
+    Tabs->setUsesScrollButtons(false);
     Tabs->addTab(outputPage, QStringLiteral("&Output"));
 
     PreviewPage = new QWidget;
     PreviewPage->setObjectName(QStringLiteral("PreviewPage"));
     Preview = new TablePreviewPlot;
-    PreviewNoteLabel = new QLabel(
-        QStringLiteral("The loaded table as Play will send it. Wheel: zoom; drag: pan; "
-                       "double-click: the whole table. Red ticks: values the range clamps."));
+    PreviewNoteLabel = new QLabel(kPreviewHint);
     PreviewNoteLabel->setObjectName(QStringLiteral("PreviewNoteLabel"));
     PreviewNoteLabel->setWordWrap(true);
     auto* previewLayout = new QVBoxLayout(PreviewPage);
     previewLayout->setContentsMargins(4, 4, 4, 4);
+    previewLayout->setSpacing(2);
     previewLayout->addWidget(Preview, 1);
     previewLayout->addWidget(PreviewNoteLabel);
     Tabs->addTab(PreviewPage, QStringLiteral("Loaded &Table"));
@@ -120,13 +155,16 @@ BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated
     connect(Legend, &ChannelLegend::lanesToggled, this,
             [this](bool lanes) { Plot->setLanes(lanes); });
     // The status may be long (a path): it never widens the window, its tooltip has it whole.
-    auto* recording = new QHBoxLayout;
+    recordingRow_ = new RecordingRow;
+    recordingRow_->setObjectName(QStringLiteral("RecordingRow"));
+    auto* recording = new QHBoxLayout(recordingRow_);
+    recording->setContentsMargins(0, 0, 0, 0);
     recording->addWidget(RecordButton);
     recording->addWidget(new QuietHolder(RecordStatusLabel), 1);
     bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom_->setSpacing(12);
     bottom_->addWidget(Legend, 0, Qt::AlignLeft);
-    bottom_->addLayout(recording, 1);
+    bottom_->addWidget(recordingRow_, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -225,18 +263,42 @@ void BoardMonitor::fitLegendToTab() {
     if (count == Legend->channelCount())
         return;
     Legend->setChannelCount(count);
-    arrangeBottomRow();
+    arrangeForSize(); // the legend's rows take from the plot's room
 }
 
-// Recording goes below the legend where the line cannot hold both and a status naming a file.
+// The legend, Record and its status on one line where it holds them (the status at least its
+// count of scans: the file's path gives way), the legend compacted first where that makes them
+// fit. Else recording goes beside the tabs where they leave it room, so the legend's rows take
+// nothing more from the plot; else below the legend.
 void BoardMonitor::arrangeBottomRow() {
+    const QMargins outer = layout()->contentsMargins();
+    const int room = width() - outer.left() - outer.right();
     const int statusRoom = RecordStatusLabel->fontMetrics().horizontalAdvance(
-        QStringLiteral("Recording: 0000000 scans to recording.csv"));
-    const int needed = Legend->sizeHint().width() + bottom_->spacing() +
-                       RecordButton->sizeHint().width() + 6 + statusRoom;
-    const int room =
-        width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
-    bottom_->setDirection(needed <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        QStringLiteral("Recording: 0000000 scans to …"));
+    const int recordingRoom =
+        RecordButton->sizeHint().width() + recordingRow_->layout()->spacing() + statusRoom;
+    const auto fitsBesideLegend = [&](bool compact) {
+        return Legend->widthWhen(compact) + bottom_->spacing() + recordingRoom <= room;
+    };
+    const bool compact = !fitsBesideLegend(false);
+    Legend->setCompact(compact);
+    const bool oneLine = fitsBesideLegend(compact);
+    const bool besideTabs =
+        !oneLine && room - Tabs->tabBar()->sizeHint().width() - 12 >= recordingRoom;
+    if (besideTabs && Tabs->cornerWidget() != recordingRow_) {
+        Tabs->setCornerWidget(recordingRow_, Qt::TopRightCorner);
+        recordingRow_->show();
+    } else if (!besideTabs && Tabs->cornerWidget() == recordingRow_) {
+        Tabs->setCornerWidget(nullptr, Qt::TopRightCorner);
+        bottom_->addWidget(recordingRow_, 1);
+        recordingRow_->show();
+    }
+    static_cast<RecordingRow*>(recordingRow_)
+        ->askFor(besideTabs ? QSize(recordingRoom, RecordButton->sizeHint().height()) : QSize());
+    // The tabs take their corner's size into their own only when told.
+    Tabs->updateGeometry();
+    bottom_->setDirection(besideTabs || oneLine ? QBoxLayout::LeftToRight
+                                                : QBoxLayout::TopToBottom);
 }
 
 void BoardMonitor::closeEvent(QCloseEvent* event) {
@@ -251,28 +313,64 @@ void BoardMonitor::resizeEvent(QResizeEvent* event) {
     arrangeForSize();
 }
 
-// Wide: the figures beside the plot, in one column where the monitor is tall enough, else two.
-// Narrow: the figures below the plot, in one column.
+// Short: the banner and the preview's hint in a few words (whole in their tooltips). Then the
+// figures take what the plot leaves them (ArrangeFigures), the page's room reckoned from the
+// parts around it.
 void BoardMonitor::arrangeForSize() {
-    constexpr int kNarrowBelow = 700;
-    const bool narrow = width() < kNarrowBelow;
-    int columns = 1;
-    if (!narrow) {
-        const int oneColumnHeight = Figures->columns() == 1 ? Figures->sizeHint().height()
-                                                            : 2 * Figures->sizeHint().height();
-        const int room = height() - Banner->sizeHint().height() - bottom_->sizeHint().height() -
-                         Tabs->tabBar()->sizeHint().height() - 40;
-        columns = oneColumnHeight <= room ? 1 : 2;
+    const bool shortWindow = height() < kShortBelow;
+    const QString& banner = shortWindow ? bannerShort_ : bannerText_;
+    if (Banner->text() != banner) {
+        Banner->setText(banner);
+        Banner->setToolTip(shortWindow ? bannerText_ : QString());
+        PreviewNoteLabel->setText(shortWindow ? kPreviewHintShort : kPreviewHint);
+        PreviewNoteLabel->setToolTip(shortWindow ? kPreviewHint : QString());
+        if (!PlotNoteLabel->text().isEmpty()) {
+            PlotNoteLabel->setText(shortWindow ? kPlotNoteShort : kPlotNote);
+            PlotNoteLabel->setToolTip(shortWindow ? kPlotNote : QString());
+        }
     }
-    Figures->setColumns(columns);
     arrangeBottomRow();
-    body_->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    if (narrow) {
+    const QMargins outer = layout()->contentsMargins();
+    const QMargins page = body_->contentsMargins();
+    const int inner = width() - outer.left() - outer.right();
+    const int pageHeight = height() - outer.top() - outer.bottom() - 2 * layout()->spacing() -
+                           Banner->heightForWidth(inner) - Tabs->tabBar()->sizeHint().height() -
+                           bottom_->sizeHint().height() - page.top() - page.bottom();
+    // A note under the figures (the plot holding still) takes its lines from their room.
+    const auto noteHeight = [&](int width) {
+        return PlotNoteLabel->text().isEmpty()
+                   ? 0
+                   : PlotNoteLabel->heightForWidth(width) + sideColumn_->layout()->spacing();
+    };
+    const int pageWidth = inner - page.left() - page.right();
+    FiguresRoom room{{pageWidth, pageHeight}, Figures->figureSize(Figures->count()),
+                     Figures->count(),        Plot->minimumSize(),
+                     body_->spacing(),        kWideFrom};
+    const auto arrange = [&] {
+        room.noteBeside = noteHeight(room.figure.width());
+        room.noteBelow = noteHeight(pageWidth);
+        return ArrangeFigures(room);
+    };
+    FiguresArrangement arrangement = arrange();
+    if (arrangement.shown > 0 && arrangement.shown < room.count) {
+        // The same figures with only their own captions' width leave the plot more room.
+        room.figure = Figures->figureSize(arrangement.shown);
+        if (const FiguresArrangement narrower = arrange(); narrower.shown == arrangement.shown)
+            arrangement = narrower;
+    }
+    Figures->setArrangement(arrangement.columns, arrangement.shown);
+    body_->setDirection(arrangement.beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (arrangement.beside) {
+        sideColumn_->setFixedWidth(Figures->sizeHint().width());
+    } else {
         sideColumn_->setMinimumWidth(0);
         sideColumn_->setMaximumWidth(QWIDGETSIZE_MAX);
-    } else {
-        sideColumn_->setFixedWidth(Figures->sizeHint().width() + 8);
     }
+    // The note's lines whole at the column's width; without a note, no room kept for one.
+    const int noteWidth = arrangement.beside ? sideColumn_->maximumWidth() : pageWidth;
+    PlotNoteLabel->setVisible(!PlotNoteLabel->text().isEmpty());
+    PlotNoteLabel->setMinimumHeight(
+        PlotNoteLabel->text().isEmpty() ? 0 : PlotNoteLabel->heightForWidth(noteWidth));
 }
 
 void BoardMonitor::refresh(bool withFigures) {
@@ -296,11 +394,13 @@ void BoardMonitor::refresh(bool withFigures) {
         Figures->showFigures(run, board_.settings(), simulated_ ? &figures : nullptr, now);
     }
     if (!RepaintAffordable(run, now, Plot->lastPaintSeconds())) {
-        const QString note = QStringLiteral(
-            "The plot holds still: the board's buffer is too short to repaint without an "
-            "underrun. A deeper buffer lets it follow the output.");
-        if (PlotNoteLabel->text() != note)
+        const bool shortWindow = height() < kShortBelow;
+        const QString note = shortWindow ? kPlotNoteShort : kPlotNote;
+        PlotNoteLabel->setToolTip(shortWindow ? kPlotNote : QString());
+        if (PlotNoteLabel->text() != note) {
             PlotNoteLabel->setText(note);
+            arrangeForSize(); // the note takes from the figures' room
+        }
         // Repaints measured on a busy moment would hold the plot for good: after a second,
         // one more repaint measures again.
         if (++refusedTicks_ < kRemeasureAfterTicks)
@@ -308,8 +408,10 @@ void BoardMonitor::refresh(bool withFigures) {
         Plot->forgetPaintTimes();
     }
     refusedTicks_ = 0;
-    if (!PlotNoteLabel->text().isEmpty())
+    if (!PlotNoteLabel->text().isEmpty()) {
         PlotNoteLabel->clear(); // a label lays its window out again at every change
+        arrangeForSize();
+    }
     // The traces are in the range their run plays in; before any run, the board's range.
     const ObservedSettings& settings = board_.settings();
     const std::uint32_t channels = run.started ? run.channelCount : settings.channelCount;
@@ -376,27 +478,56 @@ void BoardMonitor::showRecordStatus() {
 
 namespace {
 
-// The sizes for placing the monitor, as frames with the decoration the main window has.
-MonitorSizes FrameSizes(const QWidget& mainWindow) {
-    const QSize decoration = mainWindow.frameGeometry().size() - mainWindow.geometry().size();
-    return {BoardMonitorMinimumSize() + decoration, BoardMonitorPreferredSize() + decoration, 8};
+// The sizes for placing the monitor, as frames with the decoration `frame`.
+MonitorSizes FrameSizes(const QMargins& frame) {
+    return {BoardMonitorMinimumSize().grownBy(frame), BoardMonitorPreferredSize().grownBy(frame),
+            8};
 }
 
-void SetFrame(QWidget& window, const QRect& frame, const QWidget& like) {
-    const QRect client = like.geometry();
-    const QRect outer = like.frameGeometry();
-    window.setGeometry(frame.adjusted(client.left() - outer.left(), client.top() - outer.top(),
-                                      client.right() - outer.right(),
-                                      client.bottom() - outer.bottom()));
+// Both windows where their frames fit together, the main window shown (it may not be yet) and
+// keeping the keyboard; the monitor only where it has room beside the main window.
+void OpenBothAtStart(TMainForm& mainWindow, BoardMonitor& monitor, const QMargins& mainFrame,
+                     const QMargins& monitorFrame) {
+    const QScreen* screen = mainWindow.screen();
+    if (screen == nullptr) {
+        mainWindow.show();
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const WindowPlacement place =
+        PlaceAtStart(available, mainWindow.size().grownBy(mainFrame), FrameSizes(monitorFrame));
+    mainWindow.setGeometry(place.mainFrame.marginsRemoved(mainFrame));
+    mainWindow.show();
+    if (place.monitorFrame.isEmpty()) {
+        qCInfo(lcWindow).noquote()
+            << QStringLiteral("The screen's free area (%1x%2) has no room for the board monitor "
+                              "beside the main window; Ctrl+M opens it.")
+                   .arg(available.width())
+                   .arg(available.height());
+        return;
+    }
+    monitor.setGeometry(place.monitorFrame.marginsRemoved(monitorFrame));
+    monitor.setAttribute(Qt::WA_ShowWithoutActivating); // the main window keeps the keyboard
+    monitor.show();
+    monitor.setAttribute(Qt::WA_ShowWithoutActivating, false);
+    mainWindow.raise();
+    mainWindow.activateWindow();
+}
+
+void ShowAndRaise(BoardMonitor& monitor) {
+    monitor.show();
+    monitor.raise();
+    monitor.activateWindow();
 }
 
 } // namespace
 
-BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow) {
+BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow, WindowFrames& frames) {
     auto* monitor = new BoardMonitor(board.observed(), board.simulated(), ActiveBoard::clock(),
                                      std::make_unique<DialogRecordFilePicker>(),
                                      std::make_unique<BoxMonitorMessages>(), &mainWindow);
     monitor->setMinimumSize(BoardMonitorMinimumSize());
+    monitor->setWindowFrames(frames);
     QObject::connect(&mainWindow, &TMainForm::BoardMonitorRequested, monitor,
                      [monitor, &mainWindow] { ShowBoardMonitor(*monitor, mainWindow); });
     // Several changes at once (a load sets every channel's range) make one update.
@@ -408,34 +539,39 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow) {
     QObject::connect(tableChanged, &QTimer::timeout, monitor,
                      [monitor, &mainWindow] { monitor->showTable(mainWindow.PlaySettings()); });
     monitor->showTable(mainWindow.PlaySettings()); // a table loaded from the command line
-    const QScreen* screen = mainWindow.screen();
-    if (board.simulated() == nullptr || screen == nullptr)
+    if (board.simulated() == nullptr)
         return monitor;
-    const WindowPlacement place = PlaceAtStart(
-        screen->availableGeometry(), mainWindow.frameGeometry().size(), FrameSizes(mainWindow));
-    mainWindow.move(place.mainFrame.topLeft());
-    SetFrame(*monitor, place.monitorFrame, mainWindow);
-    monitor->setAttribute(Qt::WA_ShowWithoutActivating); // the main window keeps the keyboard
-    monitor->show();
-    monitor->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    mainWindow.raise();
-    mainWindow.activateWindow();
+    // Both frames first, then both windows at once. The monitor goes with the main window, so
+    // while the main window is there to answer for, so is the monitor.
+    frames.find(mainWindow, [&frames, &mainWindow, monitor](QMargins mainFrame) {
+        frames.find(*monitor, [&mainWindow, monitor, mainFrame](QMargins monitorFrame) {
+            OpenBothAtStart(mainWindow, *monitor, mainFrame, monitorFrame);
+        });
+    });
     return monitor;
 }
 
 void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
-    if (!monitor.isVisible()) {
-        if (const QScreen* screen = mainWindow.screen();
-            !monitor.testAttribute(Qt::WA_Moved) && screen != nullptr) {
-            SetFrame(monitor,
-                     PlaceMonitorBeside(screen->availableGeometry(), mainWindow.frameGeometry(),
-                                        FrameSizes(mainWindow)),
-                     mainWindow);
-        }
-        monitor.show();
+    const QScreen* screen = mainWindow.screen();
+    if (monitor.isVisible() || monitor.testAttribute(Qt::WA_Moved) || screen == nullptr) {
+        ShowAndRaise(monitor); // where it was, or where the user put it
+        return;
     }
-    monitor.raise();
-    monitor.activateWindow();
+    WindowFrames& frames = monitor.windowFrames();
+    QPointer<BoardMonitor> guard(&monitor);
+    frames.find(mainWindow, [&frames, &mainWindow, guard](QMargins mainFrame) {
+        if (!guard)
+            return;
+        frames.find(*guard, [&mainWindow, guard, mainFrame](QMargins monitorFrame) {
+            const QScreen* screen = mainWindow.screen();
+            if (screen != nullptr && !guard->isVisible())
+                guard->setGeometry(PlaceMonitorBeside(screen->availableGeometry(),
+                                                      mainWindow.geometry().marginsAdded(mainFrame),
+                                                      FrameSizes(monitorFrame))
+                                       .marginsRemoved(monitorFrame));
+            ShowAndRaise(*guard);
+        });
+    });
 }
 
 } // namespace arb

@@ -13,6 +13,7 @@
 
 #include "app/board_monitor_prompts.h"
 #include "app/elided_label.h"
+#include "app/window_frames.h"
 #include "board/board_clock.h"
 #include "board/monitor_model.h"
 #include "board/observed_board.h"
@@ -62,6 +63,10 @@ class BoardMonitor : public QWidget {
     // Whether the repaint timer runs: only while the monitor is shown and has something new.
     bool refreshing() const;
 
+    // Where the monitor learns the frames of windows when it is opened beside the main window.
+    void setWindowFrames(WindowFrames& frames) { frames_ = &frames; }
+    WindowFrames& windowFrames() const { return *frames_; }
+
     // What the timer does: shows the figures, hands recorded lines to the file (stopping the
     // recording on an error), and repaints the plot when playback can afford it. The timer asks
     // for the figures only every few ticks while the output changes: text that changes 25 times
@@ -109,12 +114,16 @@ class BoardMonitor : public QWidget {
     QTimer* timer_ = nullptr;
     QWidget* sideColumn_ = nullptr;
     QBoxLayout* body_ = nullptr;
-    QBoxLayout* bottom_ = nullptr; // the legend, then recording: on one line or two
+    QBoxLayout* bottom_ = nullptr;    // the legend, then recording: on one line or two
+    QWidget* recordingRow_ = nullptr; // Record and its status: in the bottom row or by the tabs
+    QString bannerText_;
+    QString bannerShort_;
     bool wakePosted_ = false;
     int ticks_ = 0;
     int refusedTicks_ = 0;                     // refreshes in a row that could not afford a repaint
     std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
     std::unique_ptr<OutsideDestroyWatch> outsideDestroy_;
+    WindowFrames* frames_ = &DesktopWindowFrames();
 };
 
 // The monitor's frame sizes for placing it: the least that keeps it readable, and what it asks
@@ -124,10 +133,14 @@ QSize BoardMonitorPreferredSize();
 
 // Creates the board monitor for `board`, a separate window owned by `mainWindow`: it goes when
 // the main window goes and never keeps the program running on its own. With the simulated board
-// it opens at once, the two windows placed apart on the screen with the main window keeping the
-// keyboard focus; with the vendor library it waits, hidden, until the main window asks for it.
-BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow);
-// Opens the monitor beside the main window, or raises it when it is open.
+// it opens by itself: once `frames` has told the frames of both windows, the two are placed
+// apart on the screen, frames included, and shown, the main window (shown now if it was not)
+// keeping the keyboard focus; where the screen has no room for both, the monitor stays closed. With
+// the vendor library it waits, hidden, until the main window asks for it.
+BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow,
+                                 WindowFrames& frames = DesktopWindowFrames());
+// Opens the monitor beside the main window the first time (once their frames are known), where
+// it was after that, or raises it when it is open.
 void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow);
 
 } // namespace arb

@@ -32,7 +32,7 @@ MonitorFiguresPanel::MonitorFiguresPanel(QWidget* parent) : QWidget(parent) {
     grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setVerticalSpacing(2);
     grid_->setHorizontalSpacing(6);
-    const auto add = [&](const char* name, const QString& caption) {
+    const auto add = [&](const char* name, const QString& caption, int importance) {
         auto* value = new QLabel(QStringLiteral("–"), this);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -43,37 +43,58 @@ MonitorFiguresPanel::MonitorFiguresPanel(QWidget* parent) : QWidget(parent) {
             value->sizeHint().height());
         captions_.push_back(new QLabel(caption, this));
         values_.push_back(value);
+        importance_.push_back(importance);
         return value;
     };
-    RateValue = add("RateValue", QStringLiteral("Board rate:"));
-    ChannelsValue = add("ChannelsValue", QStringLiteral("Channels:"));
-    RangeValue = add("RangeValue", QStringLiteral("Range:"));
-    ScansValue = add("ScansValue", QStringLiteral("Scans received:"));
-    BlocksValue = add("BlocksValue", QStringLiteral("Blocks received:"));
-    LoopsValue = add("LoopsValue", QStringLiteral("Loops through the table:"));
-    FillValue = add("FillValue", QStringLiteral("Buffer fill:"));
-    UnderrunsValue = add("UnderrunsValue", QStringLiteral("Underruns since start:"));
-    RunTimeValue = add("RunTimeValue", QStringLiteral("Time since the run started:"));
-    ScanTimeValue = add("ScanTimeValue", QStringLiteral("Time the scans represent:"));
-    setColumns(1);
+    RateValue = add("RateValue", QStringLiteral("Board rate:"), 0);
+    ChannelsValue = add("ChannelsValue", QStringLiteral("Channels:"), 6);
+    RangeValue = add("RangeValue", QStringLiteral("Range:"), 7);
+    ScansValue = add("ScansValue", QStringLiteral("Scans received:"), 3);
+    BlocksValue = add("BlocksValue", QStringLiteral("Blocks received:"), 8);
+    LoopsValue = add("LoopsValue", QStringLiteral("Loops through the table:"), 5);
+    FillValue = add("FillValue", QStringLiteral("Buffer fill:"), 1);
+    UnderrunsValue = add("UnderrunsValue", QStringLiteral("Underruns since start:"), 2);
+    RunTimeValue = add("RunTimeValue", QStringLiteral("Time since the run started:"), 4);
+    ScanTimeValue = add("ScanTimeValue", QStringLiteral("Time the scans represent:"), 9);
+    setArrangement(1, count());
 }
 
-void MonitorFiguresPanel::setColumns(int columns) {
+QSize MonitorFiguresPanel::figureSize(int shown) const {
+    int caption = 0;
+    int height = 0;
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if (importance_[i] < shown)
+            caption = std::max(caption, captions_[i]->sizeHint().width());
+        height = std::max({height, captions_[i]->sizeHint().height(), values_[i]->height()});
+    }
+    return {caption + grid_->horizontalSpacing() + values_.front()->width(),
+            height + grid_->verticalSpacing()};
+}
+
+void MonitorFiguresPanel::setArrangement(int columns, int shown) {
     columns = std::clamp(columns, 1, 2);
-    if (columns == columns_)
+    shown = std::clamp(shown, 0, count());
+    if (columns == columns_ && shown == shown_)
         return;
     columns_ = columns;
+    shown_ = shown;
     for (std::size_t i = 0; i < values_.size(); ++i) {
         grid_->removeWidget(captions_[i]);
         grid_->removeWidget(values_[i]);
     }
-    const int rows = static_cast<int>((values_.size() + static_cast<std::size_t>(columns) - 1) /
-                                      static_cast<std::size_t>(columns));
+    const int rows = std::max((shown + columns - 1) / columns, 1);
+    int place = 0;
     for (std::size_t i = 0; i < values_.size(); ++i) {
-        const int row = static_cast<int>(i) % rows;
-        const int column = 2 * (static_cast<int>(i) / rows);
+        const bool visible = importance_[i] < shown;
+        captions_[i]->setVisible(visible);
+        values_[i]->setVisible(visible);
+        if (!visible)
+            continue;
+        const int row = place % rows;
+        const int column = 2 * (place / rows);
         grid_->addWidget(captions_[i], row, column);
         grid_->addWidget(values_[i], row, column + 1);
+        ++place;
     }
     updateGeometry();
 }

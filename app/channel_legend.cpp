@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kButtonsPerRow = 16;
 
+// The channel's colour under its number; a hidden channel's button is released. As narrow as
+// two digits, so that sixteen fit the smallest monitor.
+QString ButtonStyle(const QColor& colour) {
+    return QStringLiteral("QToolButton { border: 1px solid #606870; border-bottom: 4px solid %1; "
+                          "padding: 1px 2px; min-width: 12px; }"
+                          "QToolButton:checked { background: #2a3038; color: white; }")
+        .arg(colour.name());
+}
+
 } // namespace
 
 ChannelLegend::ChannelLegend(QWidget* parent) : QWidget(parent) {
@@ -23,6 +32,7 @@ ChannelLegend::ChannelLegend(QWidget* parent) : QWidget(parent) {
     auto* caption = new QLabel(QStringLiteral("Channels:"), this);
     caption->setToolTip(QStringLiteral("Click a channel to hide or show it"));
     row->addWidget(caption);
+    caption_ = caption;
     grid_ = new QGridLayout;
     grid_->setSpacing(2);
     row->addLayout(grid_);
@@ -31,13 +41,7 @@ ChannelLegend::ChannelLegend(QWidget* parent) : QWidget(parent) {
         auto* button = new QToolButton(this);
         button->setObjectName(QStringLiteral("LegendCh%1").arg(ch + 1));
         button->setText(QString::number(ch + 1));
-        // The channel's colour under its number; a hidden channel's button is released.
-        button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #606870; "
-                                             "border-bottom: 4px solid %1; padding: 1px 3px; "
-                                             "min-width: 16px; }"
-                                             "QToolButton:checked { background: #2a3038; "
-                                             "color: white; }")
-                                  .arg(TracePlot::channelColour(ch).name()));
+        button->setStyleSheet(ButtonStyle(TracePlot::channelColour(ch)));
         button->setCheckable(true);
         button->setChecked(true);
         button->setToolTip(QStringLiteral("Hide or show channel %1").arg(ch + 1));
@@ -62,6 +66,18 @@ void ChannelLegend::setChannelCount(std::uint32_t count) {
     count_ = std::min<std::uint32_t>(count, TracePlot::kMaxChannels);
     for (std::uint32_t ch = 0; ch < buttons_.size(); ++ch)
         buttons_[ch]->setVisible(ch < count_);
+}
+
+void ChannelLegend::setCompact(bool compact) {
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    caption_->setVisible(!compact);
+}
+
+int ChannelLegend::widthWhen(bool compact) const {
+    const int caption = caption_->sizeHint().width() + layout()->spacing();
+    return sizeHint().width() + (compact == compact_ ? 0 : compact ? -caption : caption);
 }
 
 bool ChannelLegend::channelShown(std::uint32_t channel) const {

@@ -23,6 +23,11 @@ class ChannelLegend : public QWidget {
 
     // Shows the buttons of channels 0 to count − 1; hidden channels stay hidden.
     void setChannelCount(std::uint32_t count);
+    // Compact: no caption (each button's tooltip says what it does), for a narrow monitor.
+    void setCompact(bool compact);
+    // The width it asks for, compact or not.
+    int widthWhen(bool compact) const;
+    bool compact() const { return compact_; }
     std::uint32_t channelCount() const { return count_; }
     bool channelShown(std::uint32_t channel) const;
     // The button of a channel, named "LegendCh1" to "LegendCh16".
@@ -37,7 +42,9 @@ class ChannelLegend : public QWidget {
   private:
     std::vector<QToolButton*> buttons_;
     QGridLayout* grid_ = nullptr;
+    QWidget* caption_ = nullptr;
     std::uint32_t count_ = 0;
+    bool compact_ = false;
 };
 
 } // namespace arb

@@ -2,10 +2,20 @@
 #include "app/control_layout.h"
 
 #include <QEvent>
+#include <QVariant>
 
 #include <algorithm>
 
 namespace arb {
+
+namespace {
+
+QRect HomeGeometry(const QWidget* child) {
+    const QVariant home = child->property(kHomeGeometryProperty);
+    return home.isValid() ? home.toRect() : child->geometry();
+}
+
+} // namespace
 
 ControlLayout::ControlLayout(QWidget* parent, QMargins dockMargins)
     : QObject(parent), parent_(parent), dockMargins_(dockMargins), designSize_(parent->size()) {
@@ -18,14 +28,14 @@ void ControlLayout::dock(QWidget* child, Dock how) {
 }
 
 void ControlLayout::anchor(QWidget* child, unsigned anchors) {
-    anchored_.push_back({child, anchors, child->geometry()});
+    anchored_.push_back({child, anchors, HomeGeometry(child)});
 }
 
 void ControlLayout::rebase(QMargins dockMargins) {
     dockMargins_ = dockMargins;
     designSize_ = parent_->size();
     for (Anchored& a : anchored_) {
-        a.designBounds = a.child->geometry();
+        a.designBounds = HomeGeometry(a.child);
     }
 }
 
@@ -78,7 +88,7 @@ void ControlLayout::relayout() {
     const int grownWidth = parent_->width() - designSize_.width();
     const int grownHeight = parent_->height() - designSize_.height();
     for (const Anchored& a : anchored_) {
-        QRect r = a.child->geometry();
+        QRect r = HomeGeometry(a.child);
         const QRect& d = a.designBounds;
         if ((a.anchors & AnchorRight) != 0) {
             if ((a.anchors & AnchorLeft) != 0) {

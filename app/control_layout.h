@@ -12,6 +12,11 @@ namespace arb {
 
 enum class Dock { Left, Top, Fill };
 
+// A control that lies wider than the layout placed it while its content needs the room (the
+// status line with a long text) keeps in this property, as a QRect, where the layout put it; the
+// layout goes on from there.
+inline constexpr const char* kHomeGeometryProperty = "arbHomeGeometry";
+
 enum Anchor : unsigned {
     AnchorLeft = 1,
     AnchorTop = 2,

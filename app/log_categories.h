@@ -12,5 +12,6 @@ namespace arb {
 Q_DECLARE_LOGGING_CATEGORY(lcLoad)   // failed loads: which file and why
 Q_DECLARE_LOGGING_CATEGORY(lcBoard)  // which board is driven, and why not the vendor library
 Q_DECLARE_LOGGING_CATEGORY(lcRecord) // recordings that could not start or stopped on an error
+Q_DECLARE_LOGGING_CATEGORY(lcWindow) // where the windows go at start, and what the desktop told
 
 } // namespace arb

@@ -11,8 +11,10 @@
 #include "app/message_boxes.h"
 #include "app/message_font.h"
 #include "app/new_table_dialog.h"
+#include "app/status_line_label.h"
 #include "app/text_lines.h"
 #include "app/text_pane.h"
+#include "app/window_placement.h"
 #include "output/buffer_depth.h"
 #include "output/play_report.h"
 #include "output/playback_run.h"
@@ -181,12 +183,14 @@ void TMainForm::InitControls() {
     BoardRangeCombo->setCurrentIndex(3);
 }
 
-void TMainForm::ShowCentred() {
-    if (const QScreen* screen = this->screen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
-    show();
+void TMainForm::ShowCentred(WindowFrames& frames) {
+    // Centred with its frame, so that the title bar is on the screen.
+    frames.find(*this, [this](QMargins frame) {
+        if (const QScreen* screen = this->screen())
+            setGeometry(PlaceCentred(screen->availableGeometry(), size().grownBy(frame))
+                            .marginsRemoved(frame));
+        show();
+    });
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
@@ -218,7 +222,8 @@ struct LoadOutcome {
     std::shared_ptr<const RowStore> rows;
     std::size_t columnCount = 0;
     OriginalLines changedLines;
-    std::string failure; // the status line's text when the load failed
+    std::string failedPath;    // the file as chosen, when the load failed
+    std::string failureReason; // and why; empty when it did not
 };
 
 void TMainForm::LoadNamedFile(const QString& name) {
@@ -240,11 +245,14 @@ void TMainForm::LoadNamedFile(const QString& name) {
             outcome->columnCount = table.columnCount;
             outcome->changedLines = std::move(table.changedLines);
         } catch (const LoadError& error) {
-            outcome->failure = error.what();
+            outcome->failedPath = error.path();
+            outcome->failureReason = error.reason();
         } catch (const std::bad_alloc&) {
-            outcome->failure = CannotLoadMessage(shown, kNotEnoughMemoryReason);
+            outcome->failedPath = shown;
+            outcome->failureReason = kNotEnoughMemoryReason;
         } catch (const std::exception& error) {
-            outcome->failure = CannotLoadMessage(shown, error.what());
+            outcome->failedPath = shown;
+            outcome->failureReason = error.what();
         }
         job.post([this, shown, outcome] { FinishLoad(shown, *outcome); });
     });
@@ -271,8 +279,8 @@ void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
         FRows.reset();
         FileLabel->clear();
         try {
-            if (!outcome.failure.empty()) {
-                ShowLoadFailure(outcome.failure);
+            if (!outcome.failureReason.empty()) {
+                ShowLoadFailure(outcome.failedPath, outcome.failureReason);
             } else {
                 if (cbDisplayFile->isChecked()) {
                     ShowListing(*FileDataMemo,
@@ -287,9 +295,9 @@ void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
                 }
             }
         } catch (const std::bad_alloc&) {
-            ShowLoadFailure(CannotLoadMessage(shownName, kNotEnoughMemoryReason));
+            ShowLoadFailure(shownName, kNotEnoughMemoryReason);
         } catch (const std::exception& error) {
-            ShowLoadFailure(CannotLoadMessage(shownName, error.what()));
+            ShowLoadFailure(shownName, error.what());
         }
         emit TableChanged();
         UpdatePlayControls();
@@ -299,13 +307,24 @@ void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
     }
 }
 
-void TMainForm::ShowLoadFailure(const std::string& message) {
+void TMainForm::ShowLoadFailure(const std::string& path, const std::string& reason) {
     // A failed load leaves the window without a table and says why in the status line rather than
-    // in a box; the file pane shows no file's text.
+    // in a box; the file pane shows no file's text. The status line shortens the path, if it must,
+    // rather than the reason.
+    const std::string message = CannotLoadMessage(path, reason);
     qCWarning(lcLoad).noquote() << QString::fromStdString(message);
     FRows.reset();
     SetFilePaneText(std::string_view());
-    ShowPlayReport(message);
+    // A path too long to quote whole is already quoted in part (QuoteFileName).
+    const QString whole = FromUtf8(message);
+    const QString before = QStringLiteral("Cannot load '");
+    const QString shownPath = FromUtf8(path);
+    if (whole.startsWith(before + shownPath + QLatin1Char('\''))) {
+        StatusLine().setStatus({before, shownPath, whole.mid(before.size() + shownPath.size())});
+    } else {
+        StatusLine().setStatus({whole, QString(), QString()});
+    }
+    StatusLine().repaint();
     FLoadErrorShown = true;
 }
 
@@ -535,8 +554,12 @@ void TMainForm::UntickRepeat() {
 }
 
 void TMainForm::ShowPlayReport(const std::string& text) {
-    PlayReportLabel->setText(FromUtf8(text));
-    PlayReportLabel->repaint();
+    StatusLine().setStatus({FromUtf8(text), {}, {}});
+    StatusLine().repaint();
+}
+
+StatusLineLabel& TMainForm::StatusLine() {
+    return *static_cast<StatusLineLabel*>(PlayReportLabel); // built as one
 }
 
 void TMainForm::SetCaption(const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include "app/latest_job.h"
 #include "app/progress_display.h"
+#include "app/window_frames.h"
 #include "board/dac_functions.h"
 #include "output/buffer_depth.h"
 #include "output/playback_host.h"
@@ -40,6 +41,7 @@ class CaptionFit;
 class DockSplitter;
 class FilePane;
 class MessageBoxes;
+class StatusLineLabel;
 class TextPane;
 struct LoadOutcome;
 
@@ -134,8 +136,9 @@ class TMainForm : public QWidget, public PlaybackHost {
     // One range setting per loaded column.
     void SetChannelCount(std::size_t count);
 
-    // Shows the window centred on its screen.
-    void ShowCentred();
+    // Shows the window centred on its screen's free area, its frame included, once `frames` has
+    // told the frame.
+    void ShowCentred(WindowFrames& frames = DesktopWindowFrames());
 
     // A file or folder chosen outside the file pane (the command line, a drop on the window):
     // the pane shows it, and a file is loaded as Load does.
@@ -199,7 +202,8 @@ class TMainForm : public QWidget, public PlaybackHost {
     void LoadNamedFile(const QString& name);
     void ShowLoadProgress(double done);
     void FinishLoad(const std::string& shownName, LoadOutcome& outcome);
-    void ShowLoadFailure(const std::string& message);
+    void ShowLoadFailure(const std::string& path, const std::string& reason);
+    StatusLineLabel& StatusLine();
     void SendBufferDepth(BufferDepthCommand command);
     void FitToFont();
 

@@ -219,8 +219,10 @@ void TMainForm::BuildControls() {
     cbPadRaw = Make<QCheckBox>(MainPanel, "cbPadRaw", {96, 416, 97, 17}, 4,
                                QStringLiteral("Pad raw data"));
     cbPadRaw->setChecked(true);
-    PlayReportLabel = Make<StatusLineLabel>(MainPanel, "PlayReportLabel", {176, 419, 190, 17}, -1);
-    PlayReportLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* statusLine = Make<StatusLineLabel>(MainPanel, "PlayReportLabel", {176, 419, 190, 17}, -1);
+    statusLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    statusLine->setLeftNeighbour(cbPadRaw); // a long text may widen it up to that caption
+    PlayReportLabel = statusLine;
     auto* panelLayout = new ControlLayout(MainPanel);
     panelLayout->dock(Panel2, Dock::Top);
     panelLayout->dock(ColRangeGroup, Dock::Top);

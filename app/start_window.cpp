@@ -24,8 +24,10 @@ std::unique_ptr<TMainForm> StartWindow(ActiveBoard& board, MessageBoxes& boxes,
     if (!file.isEmpty()) {
         window->OpenPath(file);
     }
-    window->ShowCentred();
-    // Owned by the window, closes with it; opens at once on the simulated board.
+    // Owned by the window, closes with it. On the simulated board it opens by itself, and the
+    // two windows are shown together, placed apart; else the main window shows alone.
+    if (board.simulated() == nullptr)
+        window->ShowCentred();
     CreateBoardMonitor(board, *window);
     return window;
 }

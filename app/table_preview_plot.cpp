@@ -206,6 +206,9 @@ void TablePreviewPlot::paintMarks(QPainter& painter, const QRect& area) const {
         if (right <= left)
             return;
         painter.fillRect(QRectF(left, y, std::max(right - left, 2.0), 3), colour);
+        // The marks' words would cover most of a low plot's traces: there the colours say it.
+        if (area.height() < 5 * metrics.height())
+            return;
         painter.setPen(colour);
         painter.drawText(QRectF(left + 2, y + 3, std::max(right - left, 200.0), metrics.height()),
                          Qt::AlignLeft | Qt::AlignTop, label);

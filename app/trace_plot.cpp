@@ -39,7 +39,7 @@ const QColor TracePlot::kLabels(190, 196, 204);
 
 TracePlot::TracePlot(QWidget* parent) : QWidget(parent) {
     shown_.fill(true);
-    setMinimumSize(240, 110);
+    setMinimumSize(160, 64); // the smallest monitor still shows a trace area of 104 × 34
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted: no background fill first
 }
 
@@ -141,11 +141,19 @@ double TracePlot::lastPaintSeconds() const {
     return *std::min_element(paintSeconds_.begin(), paintSeconds_.end());
 }
 
-void TracePlot::drawLabel(QPainter& painter, const QRect& box, int flags,
+// A label that would touch one drawn before is left out: on a small plot the first drawn (the
+// ends of the scale, 0 V, "now") are the ones kept.
+bool TracePlot::drawLabel(QPainter& painter, const QRect& box, int flags,
                           const QString& text) const {
+    const QRect needed = QFontMetrics(font()).boundingRect(box, flags, text);
+    for (const QRect& drawn : labelBoxes_)
+        if (drawn.adjusted(-2, -1, 2, 1).intersects(needed))
+            return false;
     QRect drawn;
     painter.drawText(box, flags, text, &drawn);
-    labelBoxes_.push_back(drawn);
+    labelBoxes_.push_back(drawn.united(needed));
+    labelTexts_.push_back(text);
+    return true;
 }
 
 void TracePlot::drawTimeLabel(QPainter& painter, int x, const QString& text) const {
@@ -166,6 +174,7 @@ void TracePlot::paintAxes() {
     axes_ = QPixmap(size() * ratio);
     axes_.setDevicePixelRatio(ratio);
     labelBoxes_.clear();
+    labelTexts_.clear();
     QPainter painter(&axes_);
     painter.setFont(font());
     painter.fillRect(rect(), kBackground);
@@ -188,8 +197,16 @@ void TracePlot::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, axes_);
         const QRect area = traceArea();
         if (!paintTraceLayer(painter, area)) {
+            // Wrapped where the area is tall enough, else on one line, shortened.
             painter.setPen(kLabels);
-            painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, emptyText());
+            const QFontMetrics metrics(font());
+            const QString text = emptyText();
+            const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+            if (metrics.boundingRect(area, flags, text).height() <= area.height())
+                painter.drawText(area, flags, text);
+            else
+                painter.drawText(area, Qt::AlignCenter,
+                                 metrics.elidedText(text, Qt::ElideRight, area.width()));
         } else {
             paintMarks(painter, area);
         }
@@ -238,15 +255,24 @@ void TracePlot::paintVoltsGrid(QPainter& painter) const {
     if (!lanes_) {
         const Scale scale = scaleOf(0);
         const double step = voltsStep(scale.high - scale.low);
-        for (int line = 0; line * step <= scale.high - scale.low + 1e-9; ++line) {
-            const double volts = scale.low + line * step;
-            const int y = static_cast<int>(
+        const auto yOf = [&](double volts) {
+            return static_cast<int>(
                 std::lround(area.top() +
                             (scale.high - volts) / (scale.high - scale.low) * (area.height() - 1)));
+        };
+        std::vector<double> lines;
+        for (int line = 0; line * step <= scale.high - scale.low + 1e-9; ++line)
+            lines.push_back(scale.low + line * step);
+        for (const double volts : lines) {
             painter.setPen(kGrid);
-            painter.drawLine(area.left(), y, area.right(), y);
-            label(y, volts, kLabels);
+            painter.drawLine(area.left(), yOf(volts), area.right(), yOf(volts));
         }
+        // The ends and 0 V first: where labels do not all fit, these are kept.
+        std::stable_partition(lines.begin(), lines.end(), [&](double volts) {
+            return volts == scale.low || volts == scale.high || std::abs(volts) < 1e-9;
+        });
+        for (const double volts : lines)
+            label(yOf(volts), volts, kLabels);
         return;
     }
     // Lanes: a rule between lanes, 0 V dotted, the range's ends labelled where the lane has room.
@@ -266,8 +292,11 @@ void TracePlot::paintVoltsGrid(QPainter& painter) const {
             label(band.top() + metrics.height() / 2, scale.high, colour);
             label(band.bottom() - metrics.height() / 2, scale.low, colour);
         } else {
+            // A lane lower than a line of text gets its name where it does not touch the last.
             painter.setPen(colour);
-            drawLabel(painter, QRect(0, band.top(), kLeftMargin - 6, band.height()),
+            const int top = std::clamp(band.center().y() - metrics.height() / 2, 0,
+                                       height() - metrics.height());
+            drawLabel(painter, QRect(0, top, kLeftMargin - 6, metrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("ch%1").arg(ch + 1));
         }
     }

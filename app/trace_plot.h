@@ -53,8 +53,11 @@ class TracePlot : public QWidget {
     double lastPaintSeconds() const;
     // Forgets what repaints cost, so the next repaint is measured afresh.
     void forgetPaintTimes() { paintSeconds_.clear(); }
-    // Where the latest paint put its axis labels' text; each lies wholly inside the plot.
+    // Where the latest paint put its axis labels' text; each lies wholly inside the plot, and
+    // none touches another (a label that would is left out).
     const std::vector<QRect>& labelBoxes() const { return labelBoxes_; }
+    // Their texts, in the same order.
+    const std::vector<QString>& labelTexts() const { return labelTexts_; }
 
   protected:
     void paintEvent(QPaintEvent* event) final;
@@ -99,7 +102,7 @@ class TracePlot : public QWidget {
     std::vector<std::uint32_t> ranges_;
     std::array<bool, kMaxChannels> shown_{};
     bool lanes_ = false;
-    void drawLabel(QPainter& painter, const QRect& box, int flags, const QString& text) const;
+    bool drawLabel(QPainter& painter, const QRect& box, int flags, const QString& text) const;
     void paintAxes();
 
     QPixmap axes_; // background, frame, grid and labels at the widget's size
@@ -107,6 +110,7 @@ class TracePlot : public QWidget {
 
     std::vector<double> paintSeconds_; // the latest few, oldest first
     mutable std::vector<QRect> labelBoxes_;
+    mutable std::vector<QString> labelTexts_;
     int paints_ = 0;
     bool timedPaint_ = true;
 };

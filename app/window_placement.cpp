@@ -32,17 +32,15 @@ QRect keptOn(QRect rect, const QRect& available) {
 
 WindowPlacement PlaceAtStart(const QRect& available, const QSize& mainFrame,
                              const MonitorSizes& sizes) {
+    if (mainFrame.width() > available.width() || mainFrame.height() > available.height())
+        return {PlaceCentred(available, mainFrame), QRect()};
     const int gap = sizes.gap;
     const QSize beside =
         fitIn({available.width() - mainFrame.width() - gap, available.height()}, sizes);
     const QSize below =
         fitIn({available.width(), available.height() - mainFrame.height() - gap}, sizes);
-    if (area(beside) == 0 && area(below) == 0) {
-        QRect main(QPoint(), mainFrame);
-        main.moveCenter(available.center());
-        main = keptOn(main, available);
-        return {main, PlaceMonitorBeside(available, main, sizes)};
-    }
+    if (area(beside) == 0 && area(below) == 0)
+        return {PlaceCentred(available, mainFrame), QRect()};
     if (area(beside) >= area(below)) {
         const QSize pair(mainFrame.width() + gap + beside.width(),
                          std::max(mainFrame.height(), beside.height()));
@@ -60,6 +58,12 @@ WindowPlacement PlaceAtStart(const QRect& available, const QSize& mainFrame,
     const QRect monitor(
         origin + QPoint((pair.width() - below.width()) / 2, mainFrame.height() + gap), below);
     return {main, monitor};
+}
+
+QRect PlaceCentred(const QRect& available, const QSize& frame) {
+    QRect centred(QPoint(), frame);
+    centred.moveCenter(available.center());
+    return keptOn(centred, available);
 }
 
 QRect PlaceMonitorBeside(const QRect& available, const QRect& mainFrame,

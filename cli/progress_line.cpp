@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/progress_line.h"
 
+#include "cli/terminal.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace arb::cli {
@@ -30,14 +34,38 @@ std::string Elapsed(double seconds) {
 } // namespace
 
 std::string ProgressText(const ProgressFigures& figures) {
-    std::string text = "loop " + Grouped(figures.loop);
-    if (figures.loops != 0)
-        text += " of " + Grouped(figures.loops);
+    return ProgressText(figures, std::string::npos);
+}
+
+std::string ProgressText(const ProgressFigures& figures, std::size_t width) {
+    const std::string loops = figures.loops != 0 ? Grouped(figures.loops) : std::string();
+    const std::string loop = Grouped(figures.loop);
+    const std::string scans = Grouped(figures.scans) + " scans";
+    const std::string time = Elapsed(figures.seconds);
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6g Hz", figures.rateHz);
-    // Plain ASCII: a Windows console shows other bytes in its own code page.
-    return text + "   " + Grouped(figures.scans) + " scans   " + Elapsed(figures.seconds) + "   " +
-           rate;
+    // Plain ASCII, so one character is one column (and a Windows console shows no other bytes
+    // in its own code page).
+    const std::string wide = "loop " + loop + (loops.empty() ? "" : " of " + loops);
+    const std::string tight = "loop " + loop + (loops.empty() ? "" : "/" + loops);
+    const std::array<std::string, 5> forms = {
+        wide + "   " + scans + "   " + time + "   " + rate,
+        tight + "  " + scans + "  " + time + "  " + rate,
+        tight + "  " + scans + "  " + time,
+        tight + "  " + scans,
+        tight,
+    };
+    for (const std::string& form : forms)
+        if (form.size() <= width)
+            return form;
+    return forms.back().substr(0, width);
+}
+
+ProgressLine::ProgressLine(std::FILE* out, std::uint64_t loops,
+                           std::function<std::size_t()> columns)
+    : out_(out), loops_(loops), columns_(std::move(columns)) {
+    if (!columns_)
+        columns_ = [out] { return TerminalColumns(out); };
 }
 
 void ProgressLine::Update(const WholeTableProgress& progress) {
@@ -66,11 +94,15 @@ void ProgressLine::Finish() {
 }
 
 void ProgressLine::Draw() {
-    const std::string text = ProgressText(figures_);
-    // Blanks over what a longer text drew before.
+    // The last column stays free: a console that wraps as soon as it is written to would
+    // otherwise start a new line at every redraw.
+    const std::size_t columns = columns_();
+    const std::size_t room = columns == 0 ? std::string::npos : columns - 1;
+    const std::string text = ProgressText(figures_, room);
+    // Blanks over what a longer text drew before, within the room.
     const std::size_t width = text.size();
-    std::fprintf(out_, "\r%s%*s", text.c_str(),
-                 static_cast<int>(width_ > width ? width_ - width : 0), "");
+    const std::size_t blanks = std::min(width_, room) > width ? std::min(width_, room) - width : 0;
+    std::fprintf(out_, "\r%s%*s", text.c_str(), static_cast<int>(blanks), "");
     std::fflush(out_);
     width_ = width;
     drawn_ = true;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace arb::cli {
@@ -21,10 +22,18 @@ struct ProgressFigures {
 // "loop 2 of 5   41,020 scans   0:12.3   1000 Hz"; "loop 2   ..." when the loops are endless.
 std::string ProgressText(const ProgressFigures& figures);
 
-// The one-line display on a terminal, redrawn in place a few times a second.
+// The same figures in at most `width` characters: the whole text where it fits, else tighter
+// ("loop 2/5  41,020 scans  0:12.3  1000 Hz"), then without the rate, then without the time, then
+// the loop alone, cut at `width` as a last resort. A line that a terminal wraps would add a line
+// at every redraw.
+std::string ProgressText(const ProgressFigures& figures, std::size_t width);
+
+// The one-line display on a terminal, redrawn in place a few times a second, never wider than
+// the terminal (asked at every redraw, so a resized window is followed).
 class ProgressLine {
   public:
-    ProgressLine(std::FILE* out, std::uint64_t loops) : out_(out), loops_(loops) {}
+    // `columns` tells the terminal's width, 0 when unknown; by default the terminal of `out`.
+    ProgressLine(std::FILE* out, std::uint64_t loops, std::function<std::size_t()> columns = {});
 
     void Update(const WholeTableProgress& progress); // the clock starts with the first block
     // Shows the last figures and ends the line, so that a message starts on a line of its own.
@@ -36,6 +45,7 @@ class ProgressLine {
 
     std::FILE* out_;
     std::uint64_t loops_;
+    std::function<std::size_t()> columns_;
     ProgressFigures figures_;
     bool started_ = false;
     bool drawn_ = false; // the line is open

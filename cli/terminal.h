@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@ namespace arb::cli {
 
 // Whether the stream writes to a terminal (a console window on Windows) rather than a file or pipe.
 bool IsTerminal(std::FILE* stream);
+
+// The width in columns of the terminal the stream writes to, or 0 when it is none or will not
+// say.
+std::size_t TerminalColumns(std::FILE* stream);
 
 // The arguments after the program's name, as UTF-8. Windows hands main() its arguments in the
 // ANSI code page, which cannot hold every file name, so there they are read in UTF-16 instead.

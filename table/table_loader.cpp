@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t kNoNumber = std::numeric_limits<std::uint32_t>::max();
 
 [[noreturn]] void Fail(LoadFailure failure, const std::string& path, const std::string& reason) {
-    throw LoadError(failure, CannotLoadMessage(path, reason));
+    throw LoadError(failure, path, reason);
 }
 
 LoadFailure ToLoadFailure(FileReadFailure failure) {

@@ -25,21 +25,28 @@ enum class LoadFailure {
     OutOfMemory,
 };
 
-class LoadError : public std::runtime_error {
-  public:
-    LoadError(LoadFailure failure, const std::string& message)
-        : std::runtime_error(message), failure_(failure) {}
-    LoadFailure failure() const { return failure_; }
-
-  private:
-    LoadFailure failure_;
-};
-
-inline constexpr const char* kNotEnoughMemoryReason = "there is not enough memory to hold it.";
-
 // "Cannot load 'path': reason", the text of every LoadError; a long path is quoted in part
 // (QuoteFileName).
 std::string CannotLoadMessage(const std::string& path, const std::string& reason);
+
+// Its text is CannotLoadMessage(path, reason); the parts stay apart for a display that must
+// shorten the path but keep the reason whole.
+class LoadError : public std::runtime_error {
+  public:
+    LoadError(LoadFailure failure, const std::string& path, const std::string& reason)
+        : std::runtime_error(CannotLoadMessage(path, reason)), failure_(failure), path_(path),
+          reason_(reason) {}
+    LoadFailure failure() const { return failure_; }
+    const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    LoadFailure failure_;
+    std::string path_;
+    std::string reason_;
+};
+
+inline constexpr const char* kNotEnoughMemoryReason = "there is not enough memory to hold it.";
 
 // Files of this size or more are refused as too large.
 inline constexpr std::uint64_t kMaxTableFileBytes = kMaxReadFileBytes;

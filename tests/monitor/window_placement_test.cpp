@@ -6,8 +6,11 @@
 
 #include "app/window_placement.h"
 
+#include <QMargins>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace arb {
@@ -75,6 +78,81 @@ TEST(PlaceAtStart, BothWindowsWhollyOnEveryScreenAndApart) {
             EXPECT_EQ(place.mainFrame.size(), mainFrame(decoration));
             expectApartOnScreen(room, place.mainFrame, place.monitorFrame, sizes);
         }
+    }
+}
+
+// Frames as window managers draw them (title bar on top, borders), panels at the top or the
+// bottom, the main window at its design size and as the desktop's font makes it: on every
+// screen from 1024 × 768 logical pixels up, both frames lie wholly in the available area and
+// apart.
+TEST(PlaceAtStart, FramesAndPanelsOnEveryScreen) {
+    struct Frame {
+        const char* what;
+        QMargins margins; // left, top, right, bottom in physical pixels
+    };
+    const Frame frames[] = {
+        {"no window manager", {0, 0, 0, 0}},
+        {"openbox", {1, 20, 1, 5}},
+        {"thick", {8, 32, 8, 8}},
+    };
+    const QSize screens[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
+    const double scales[] = {1, 1.5, 2};
+    const QSize mainClients[] = {{738, 440}, {779, 441}};
+    for (const QSize& logical : screens) {
+        for (const double scale : scales) {
+            for (const Frame& frame : frames) {
+                for (const int panel : {0, 30, -30}) { // physical pixels; below 0: at the bottom
+                    for (const QSize& client : mainClients) {
+                        const auto logicalOf = [scale](int physical) {
+                            return static_cast<int>(std::ceil(physical / scale));
+                        };
+                        const QMargins m(
+                            logicalOf(frame.margins.left()), logicalOf(frame.margins.top()),
+                            logicalOf(frame.margins.right()), logicalOf(frame.margins.bottom()));
+                        const QSize decoration(m.left() + m.right(), m.top() + m.bottom());
+                        QRect room(QPoint(), logical);
+                        if (panel > 0)
+                            room.setTop(logicalOf(panel));
+                        else if (panel < 0)
+                            room.setBottom(room.bottom() - logicalOf(-panel));
+                        SCOPED_TRACE(std::to_string(logical.width()) + "x" +
+                                     std::to_string(logical.height()) + " at " +
+                                     std::to_string(scale) + ", " + frame.what + ", panel " +
+                                     std::to_string(panel) + ", main " +
+                                     std::to_string(client.width()));
+                        const MonitorSizes sizes = monitorSizes(decoration);
+                        const WindowPlacement place =
+                            PlaceAtStart(room, client + decoration, sizes);
+                        EXPECT_EQ(place.mainFrame.size(), client + decoration);
+                        expectApartOnScreen(room, place.mainFrame, place.monitorFrame, sizes);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Where the two do not fit whole and apart, the main window wins: whole and centred, or, larger
+// than the screen, with its title bar on it; the monitor stays closed.
+TEST(PlaceAtStart, TheMainWindowWinsWhereBothDoNotFit) {
+    const MonitorSizes sizes = monitorSizes(QSize(2, 25));
+    struct Case {
+        const char* what;
+        QRect room;
+        QRect main;
+    };
+    const Case cases[] = {
+        {"1024x600 netbook", {0, 0, 1024, 600}, {142, 67, 740, 465}},
+        {"800x600 with a panel on top", {0, 30, 800, 570}, {30, 82, 740, 465}},
+        {"683x512 (1024x768 at 1.5)", {0, 0, 683, 512}, {0, 23, 740, 465}},
+        {"512x384 (1024x768 at 2), panel on top", {0, 15, 512, 369}, {0, 15, 740, 465}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowPlacement place = PlaceAtStart(c.room, mainFrame(QSize(2, 25)), sizes);
+        EXPECT_EQ(place.mainFrame, c.main);
+        EXPECT_TRUE(place.monitorFrame.isEmpty());
+        EXPECT_TRUE(c.room.contains(place.mainFrame.topLeft())) << "title bar off the screen";
     }
 }
 

@@ -31,10 +31,12 @@ struct Failure {
     std::string message;
     bool listed;
     std::string listing;
+    std::string path; // the parts of the message, for a display that shortens the path
+    std::string reason;
 };
 
 Failure LoadExpectingFailure(const std::string& path) {
-    Failure result{LoadFailure::OutOfMemory, "", false, ""};
+    Failure result{LoadFailure::OutOfMemory, "", false, "", "", ""};
     try {
         LoadTable(path, [&](std::string&& listing) {
             result.listed = true;
@@ -44,6 +46,8 @@ Failure LoadExpectingFailure(const std::string& path) {
     } catch (const LoadError& e) {
         result.failure = e.failure();
         result.message = e.what();
+        result.path = e.path();
+        result.reason = e.reason();
     }
     return result;
 }
@@ -77,6 +81,8 @@ TEST_F(BadInput, FilesThatCannotBeReadAreRefusedBeforeListing) {
         EXPECT_EQ(f.failure, c.failure) << c.path;
         EXPECT_EQ(f.message, "Cannot load " + QuoteFileName(c.path) + ": " + c.reason);
         EXPECT_LE(f.message.size(), 120u) << f.message;
+        EXPECT_EQ(f.path, c.path);
+        EXPECT_EQ(f.reason, c.reason);
         EXPECT_FALSE(f.listed) << c.path;
     }
 }
