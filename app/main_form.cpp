@@ -234,11 +234,15 @@ void TMainForm::LoadNamedFile(const QString& name) {
         if (showFile) {
             ShowListing(*FileDataMemo, FileListing(rows, std::move(table.changedLines)));
         }
-        FileLabel->setText(FromUtf8(LoadSummary(path, *rows)));
+        FileLabel->setText(FromUtf8(LoadSummary(path, *rows, table.format.separatorLine())));
         SetChannelCount(table.columnCount);
         FRows = std::move(rows);
-        if (FLoadErrorShown) {
-            FLoadErrorShown = false;
+        // A separator the program found rather than assumed is said until Play or the next load.
+        if (const std::string format = DescribeTableFormat(table.format); !format.empty()) {
+            ShowPlayReport("Separator: " + format);
+            FLoadReportShown = true;
+        } else if (FLoadReportShown) {
+            FLoadReportShown = false;
             ShowPlayReport("");
         }
     } catch (const LoadError& error) {
@@ -257,7 +261,7 @@ void TMainForm::ShowLoadFailure(const std::string& message) {
     FRows.reset();
     SetFilePaneText(std::string_view());
     ShowPlayReport(message);
-    FLoadErrorShown = true;
+    FLoadReportShown = true;
 }
 
 void TMainForm::UpdatePlayControls() {

@@ -6,11 +6,16 @@
 #include "platform/windows_text.h"
 
 #include <cwchar>
+#include <fcntl.h>
 #include <io.h>
 #include <shellapi.h> // after windows.h, whose types it uses
 #else
 #include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace arb::cli {
 
@@ -20,6 +25,26 @@ bool IsTerminal(std::FILE* stream) {
 #else
     return isatty(fileno(stream)) != 0;
 #endif
+}
+
+std::string ReadStandardInput(std::size_t limit) {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string text;
+    while (text.size() <= limit) {
+        const std::size_t had = text.size();
+        text.resize(had + kPiece);
+        const std::size_t got = std::fread(text.data() + had, 1, kPiece, stdin);
+        text.resize(had + got);
+        if (got < kPiece) {
+            if (std::ferror(stdin))
+                throw std::runtime_error(std::strerror(errno));
+            break;
+        }
+    }
+    return text;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sample_conversion.h"
 
-#include "volts_parser.h"
+#include "table/volts_parser.h"
 
+#include "board/output_volts.h"
 #include "table/extended_precision.h"
 
 #include <array>
@@ -125,35 +126,47 @@ class SampleConverter {
         if (n < 1 || n > kMaxChannels)
             throw std::invalid_argument("channel count must be 1 to 16");
         const std::size_t channels = static_cast<std::size_t>(n);
-        const std::size_t rowCount = input.rows.size();
+        const std::size_t firstRow = input.rows.firstScanRow();
+        const std::size_t scanCount = input.rows.scanCount();
 
         // A channel without a range setting of its own (not expected after a load) is scaled by
         // the board range, so no read goes past the settings.
         std::array<BoardRange, kMaxChannels> ranges{};
         std::array<std::uint16_t, kMaxChannels> held{};
+        std::array<VoltsRange, kMaxChannels> volts{};
         const std::uint16_t zeroLevel = IsBipolar(input.boardRange) ? 0x8000 : 0x0000;
         for (std::size_t c = 0; c < channels; ++c) {
             ranges[c] = c < input.channelRanges.size() ? input.channelRanges[c] : input.boardRange;
             held[c] = zeroLevel;
+            volts[c] = OutputVoltsRange(static_cast<std::uint32_t>(ranges[c]));
         }
 
         ConvertedTable result;
-        result.samples.resize(rowCount * channels);
+        result.samples.resize(scanCount * channels);
+        result.beyondRange.resize(channels);
 
         std::uint16_t* sample = result.samples.data();
         std::array<bool, kMaxChannels> numberSeen{};
-        for (std::size_t r = 0; r < rowCount; ++r) {
-            if (r % kRowsPerProgressReport == 0 && input.progress)
-                input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
+        std::array<std::size_t, kMaxChannels> cells{};
+        for (std::size_t scan = 0; scan < scanCount; ++scan) {
+            if (scan % kRowsPerProgressReport == 0 && input.progress)
+                input.progress(static_cast<double>(scan) / static_cast<double>(scanCount));
+            const std::size_t r = firstRow + scan;
             RowFields fields = input.rows.fields(r); // only the first `channels` are cut
             std::string_view field;
             std::size_t c = 0;
             for (; c < channels && fields.next(field); ++c) {
                 if (!field.empty()) {
-                    held[c] = ConvertCell(field, ranges[c], CellPlace{input.rows, r, c});
+                    long double cellVolts;
+                    held[c] = ConvertCell(field, ranges[c], CellPlace{input.rows, r, c}, cellVolts);
+                    ++cells[c];
+                    // Only a code at an end of the range can come from a clamped cell.
+                    if ((held[c] == 0 || held[c] == 0xFFFF) &&
+                        (cellVolts < volts[c].low || cellVolts > volts[c].high)) [[unlikely]]
+                        CountBeyond(result.beyondRange[c], r, cellVolts > volts[c].high);
                     if (!numberSeen[c]) [[unlikely]] {
                         numberSeen[c] = true;
-                        HoldFirstNumberAbove(result, channels, c, r, held[c]);
+                        HoldFirstNumberAbove(result, channels, c, scan, held[c]);
                     }
                 }
                 *sample++ = held[c];
@@ -161,20 +174,29 @@ class SampleConverter {
             for (; c < channels; ++c) // a short row: its missing cells hold
                 *sample++ = held[c];
         }
+        for (std::size_t c = 0; c < channels; ++c)
+            result.beyondRange[c].cells = cells[c];
         if (input.progress)
             input.progress(1.0);
         return result;
     }
 
   private:
+    [[gnu::noinline, gnu::cold]] static void CountBeyond(CellsBeyondRange& channel, std::size_t row,
+                                                         bool aboveTop) {
+        if (channel.beyond++ == 0)
+            channel.firstLine = row + 1;
+        (aboveTop ? channel.aboveTop : channel.belowBottom) = true;
+    }
+
     // The scans above a channel's first number (a header's blanked cells, empty or missing cells)
     // take that number's code, so a table starts, and every loop of it restarts, at its first
     // value instead of jumping to the zero level. Runs once per channel.
     [[gnu::noinline, gnu::cold]] static void
     HoldFirstNumberAbove(ConvertedTable& table, std::size_t channels, std::size_t channel,
-                         std::size_t firstRow, std::uint16_t code) {
-        for (std::size_t r = 0; r < firstRow; ++r)
-            table.samples[r * channels + channel] = code;
+                         std::size_t firstScan, std::uint16_t code) {
+        for (std::size_t scan = 0; scan < firstScan; ++scan)
+            table.samples[scan * channels + channel] = code;
     }
 };
 

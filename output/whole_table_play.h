@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/dac_functions.h"
+#include "output/sample_conversion.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
 
@@ -35,6 +36,11 @@ class WholeTableObserver {
     virtual ~WholeTableObserver() = default;
     // Asked before the first board call and after every block: true ends the play there.
     virtual bool StopRequested() = 0;
+    // Once the table is converted, before the board is set up: the cells of each channel that
+    // lie beyond its range.
+    virtual void TableConverted(std::span<const CellsBeyondRange> beyondRange) {
+        static_cast<void>(beyondRange);
+    }
     virtual void BlockSent(const WholeTableProgress& progress) = 0;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
-#include "output/volts_parser.h"
 #include "table/extended_precision.h"
 #include "table/table_loader.h"
+#include "table/volts_parser.h"
 #include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
 
