@@ -9,6 +9,7 @@
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
@@ -37,6 +38,35 @@ FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListWidget* files, 
     connect(refreshSoon_, &QTimer::timeout, this, &FilePane::refresh);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, refreshSoon_,
             qOverload<>(&QTimer::start));
+    nameBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(nameBox_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = nameBoxMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(nameBox_->mapToGlobal(at));
+    });
+}
+
+bool FilePane::IsMask(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+void FilePane::setMask(const QString& mask) {
+    if (mask == mask_) {
+        return;
+    }
+    mask_ = mask;
+    readFiles();
+}
+
+QMenu* FilePane::nameBoxMenu() {
+    QMenu* menu = nameBox_->createStandardContextMenu();
+    menu->addSection(QStringLiteral("List Files"));
+    for (const QString& mask : kOfferedMasks) {
+        QAction* action = menu->addAction(mask, this, [this, mask] { setMask(mask); });
+        action->setCheckable(true);
+        action->setChecked(mask == mask_);
+    }
+    return menu;
 }
 
 void FilePane::start() {
@@ -157,7 +187,14 @@ void FilePane::fillFolders() {
 }
 
 QStringList FilePane::matchingFiles() const {
-    return QDir(folder_).entryList(QStringList{kMask}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList masks = mask_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& mask : masks) {
+        mask = mask.trimmed();
+        if (mask == QStringLiteral("*.*")) {
+            mask = QStringLiteral("*"); // every file, as "*.*" means on Windows
+        }
+    }
+    return QDir(folder_).entryList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 void FilePane::watch(const QString& folder) {
@@ -194,7 +231,7 @@ void FilePane::refresh() {
         files_->verticalScrollBar()->setValue(scrolled);
     }
     if (!kept.isEmpty() && files_->selectedItems().isEmpty()) {
-        setNameBox(kMask); // the chosen file is gone
+        setNameBox(mask_); // the chosen file is gone
     }
 }
 
@@ -207,12 +244,12 @@ void FilePane::readFiles() {
         files_->setCurrentRow(-1);
         files_->clearSelection();
     }
-    setNameBox(kMask);
+    setNameBox(mask_);
 }
 
 void FilePane::fileSelectionChanged() {
     const QList<QListWidgetItem*> selected = files_->selectedItems();
-    setNameBox(selected.isEmpty() ? kMask : selected.first()->text());
+    setNameBox(selected.isEmpty() ? mask_ : selected.first()->text());
 }
 
 void FilePane::folderActivated(QListWidgetItem* item) {

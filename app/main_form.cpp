@@ -210,7 +210,11 @@ void TMainForm::OpenPath(const QString& path) {
 void TMainForm::LoadButtonClick() {
     Guarded([&] {
         const QString name = MainFileEdit->text();
-        if (name != FilePane::kMask) { // the mask means no file has been chosen
+        if (FilePane::IsMask(name)) {
+            // A mask lists files instead of naming one: the list's initial "*.tsv" does
+            // nothing, and "*.csv" shows the CSV files.
+            FFilePane->setMask(name);
+        } else {
             LoadNamedFile(name);
             emit TableChanged();
         }
@@ -238,13 +242,14 @@ void TMainForm::LoadNamedFile(const QString& name) {
         SetChannelCount(table.columnCount);
         FRows = std::move(rows);
         // A separator the program found rather than assumed is said until Play or the next load.
-        if (const std::string format = DescribeTableFormat(table.format); !format.empty()) {
-            ShowPlayReport("Separator: " + format);
-            FLoadReportShown = true;
-        } else if (FLoadReportShown) {
-            FLoadReportShown = false;
-            ShowPlayReport("");
+        // Otherwise the status line is cleared, of a failed load's reason or what the last run
+        // said of cells beyond the range, but not of a run still playing.
+        const std::string format = DescribeTableFormat(table.format);
+        const std::string note = format.empty() ? std::string() : "Separator: " + format;
+        if (FRunDepth == 0 || !note.empty() || FLoadReportShown) {
+            ShowPlayReport(note);
         }
+        FLoadReportShown = !note.empty();
     } catch (const LoadError& error) {
         ShowLoadFailure(error.what());
     } catch (const std::bad_alloc&) {

@@ -129,7 +129,9 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
         lastResult =
             StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
-    host.ShowPlayReport("");
+    // What the run said of cells beyond the range stays until the next run or load; anything
+    // else the run showed goes.
+    host.ShowPlayReport(beyondRange);
     if (lastResult != 0) {
         const std::string number = std::to_string(lastResult);
         host.ShowWarning("Error " + number + " launching DAC output process.",

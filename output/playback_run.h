@@ -42,6 +42,8 @@ ScansSent ScansSentFor(std::size_t rowCount);
 // std::invalid_argument (before any board call) for an incomplete function table, a channel count
 // outside 1..16 or a board range outside 0..3. A plain Play sends the first block; with Repeat the
 // blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing.
+// The status line shows the table's seconds while the run plays, and beside them, when the range
+// clamps cells, how many of each channel and where (BeyondRangeReport), which stays after the run.
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host);
 

@@ -58,20 +58,23 @@ void LookForCauses(std::string_view line, const TableFormat& format, Causes& cau
                 ++end;
             causes.quoted = std::string(line.substr(i, end - i));
         }
-        if (i == 0 || !IsDigit(line[i - 1]))
-            continue;
-        if (ch == ',' && IsDigit(next) && commaIsText && !causes.decimalComma)
+        if (ch == ',' && i > 0 && IsDigit(line[i - 1]) && IsDigit(next) && commaIsText &&
+            !causes.decimalComma)
             causes.decimalComma = std::string(Around(line, i));
         const bool known = IsDigit(ch) || IsLetter(ch) || ch == '.' || ch == ',' || ch == ';' ||
                            ch == ' ' || ch == '\t' || ch == '"' || ch == '\'' || ch == '-' ||
                            ch == '+' || static_cast<unsigned char>(ch) >= 0x80;
-        if (!known && !causes.separator) {
-            std::size_t after = i + 1;
-            while (after < line.size() && line[after] == ' ')
-                ++after;
-            if (after < line.size() && CanStartNumber(line[after]))
-                causes.separator = ch;
-        }
+        if (known || causes.separator)
+            continue;
+        // A number, maybe spaces, this character, maybe spaces, a number.
+        std::size_t before = i, after = i + 1;
+        while (before > 0 && line[before - 1] == ' ')
+            --before;
+        while (after < line.size() && line[after] == ' ')
+            ++after;
+        if (before > 0 && IsDigit(line[before - 1]) && after < line.size() &&
+            CanStartNumber(line[after]))
+            causes.separator = ch;
     }
 }
 

@@ -119,9 +119,8 @@ std::size_t RewriteAsTabFields(char* text, std::size_t end, const TableFormat& f
     for (bool first = true; read < end; first = false) {
         const std::size_t lineEnd =
             static_cast<std::size_t>(std::find_if(text + read, text + end, IsLineEnd) - text);
-        if (first && format.separatorLine())
-            read = lineEnd;
-        else
+        const std::size_t lineStart = read, written = write;
+        if (!(first && format.separatorLine()))
             write = line.rewrite(read, lineEnd, write);
         // The line end as it was: CR, LF or CR LF.
         read = lineEnd;
@@ -129,6 +128,10 @@ std::size_t RewriteAsTabFields(char* text, std::size_t end, const TableFormat& f
             text[write++] = text[read++];
         if (read < end && text[read] == '\n')
             text[write++] = text[read++];
+        // A last line without a line end that comes out empty would be no line at all: it
+        // gets one, in the room its text left.
+        if (write == written && lineEnd > lineStart)
+            text[write++] = '\r'; // not LF: after a lone CR it would make one CR LF
     }
     return write;
 }

@@ -23,8 +23,8 @@ bool NeedsFieldRewrite(std::string_view text, const TableFormat& format);
 //   - with a decimal comma, a field that reads as a number once its one comma is a full stop
 //     gets the full stop, so the number rules never see a comma;
 //   - the first line of a file whose first line names its separator is left empty.
-// Line ends are kept as they are, so every line stays one row. The text only shrinks; returns
-// its new end.
+// Line ends are kept as they are, so every line stays one row (a last line without one that
+// comes out empty gets a CR). The text only shrinks; returns its new end.
 std::size_t RewriteAsTabFields(char* text, std::size_t end, const TableFormat& format);
 
 } // namespace arb

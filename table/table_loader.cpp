@@ -113,8 +113,8 @@ class TableCleaner {
         return kept;
     }
     // From the first row with a number to the last: the rows above hold only header text and
-    // blanks (every column's first number is further down), the rows below none that Play reads
-    // as a number. Asked after clean(), before the index is taken.
+    // blanks (every column's first number is further down), the rows below only blanks and text.
+    // Asked after clean(), before the index is taken.
     ScanRows scanRows() const {
         std::size_t first = fieldCount_.size();
         for (const std::uint32_t row : firstNumberRow_) {
@@ -213,13 +213,24 @@ class TableCleaner {
         return write + (to - from);
     }
 
-    // Whether a cleaned row has a cell that Play reads as a number.
+    // Whether a cleaned row has a cell that Play reads as a number, or that the number test
+    // takes for one (Play then names it as it always did): so only text and blanks are cut off.
     bool holdsNumber(std::size_t row) const {
         RowFields fields(std::string_view(buf_ + start_[row], start_[row + 1] - start_[row]),
                          fieldCount_[row]);
         long double volts = 0;
         for (std::string_view field; fields.next(field);) {
-            if (!field.empty() && ParseVolts(field, '.', volts))
+            if (field.empty())
+                continue;
+            if (ParseVolts(field, '.', volts))
+                return true;
+            std::size_t code = 0;
+            try {
+                NumericCode(field, code);
+            } catch (const FloatingPointOverflow&) {
+                return true;
+            }
+            if (code == 0)
                 return true;
         }
         return false;

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ class LoadTest : public QObject {
     void selectingAndLoadingFillsTheWindow();
     void doubleClickLoadsTheSameAsLoad();
     void theMaskLoadsNothingAndKeepsTheTable();
+    void aMaskInTheBoxListsFilesInsteadOfLoading();
     void failedLoadsLeaveNoTableAndSayWhy_data();
     void failedLoadsLeaveNoTableAndSayWhy();
     void channelSettingsKeepTheirRangesAcrossLoads();
@@ -115,13 +117,79 @@ void LoadTest::theMaskLoadsNothingAndKeepsTheTable() {
     QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
+namespace {
+
+QStringList Listed(const WindowFixture& fx) {
+    QStringList names;
+    for (int i = 0; i < fx.form->MainFileList->count(); ++i) {
+        names << fx.form->MainFileList->item(i)->text();
+    }
+    return names;
+}
+
+} // namespace
+
+// A name with * or ? sets the file list's mask (Enter or Load), and the box's context menu offers
+// the usual ones; the table loaded stays, and the mask goes back into the box.
+void LoadTest::aMaskInTheBoxListsFilesInsteadOfLoading() {
+    WindowFixture fx({{"a.tsv", "1\n"}, {"b.csv", "2,3\n"}, {"c.txt", "4 5\n"}, {"d", "6\n"}});
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    fx.load("a.tsv");
+    const auto rows = fx.form->Rows();
+
+    fx.form->MainFileEdit->setText(QStringLiteral("*.csv"));
+    QTest::keyClick(fx.form->MainFileEdit, Qt::Key_Return);
+    QCOMPARE(Listed(fx), (QStringList{"b.csv"}));
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.csv"));
+    QCOMPARE(fx.form->Rows(), rows);
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QVERIFY(fx.form->PlayButton->isEnabled());
+
+    fx.load("b.csv");
+    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("b.csv - 1 Rows, 2 Cols"));
+    QCOMPARE(fx.form->PlayReportLabel->text(), QStringLiteral("Separator: comma"));
+
+    fx.form->MainFileEdit->setText(QStringLiteral("?.t*;*.csv"));
+    fx.form->LoadButton->click();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt"}));
+
+    std::unique_ptr<QMenu> menu(fx.form->Files().nameBoxMenu());
+    QStringList offered;
+    QAction* everyFile = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isCheckable()) {
+            offered << action->text();
+            if (action->text() == QStringLiteral("*.*")) {
+                everyFile = action;
+            }
+        }
+    }
+    QCOMPARE(offered, (QStringList{"*.tsv", "*.csv", "*.txt", "*.*"}));
+    QVERIFY(everyFile != nullptr);
+    everyFile->trigger();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt", "d"})); // as on Windows
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.*"));
+
+    // Back to the mask at start, which stays a text that does nothing.
+    fx.form->MainFileEdit->setText(QStringLiteral("*.tsv"));
+    fx.form->LoadButton->click();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    const auto kept = fx.form->Rows();
+    fx.form->LoadButton->click();
+    QCOMPARE(fx.form->Rows(), kept);
+    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("b.csv - 1 Rows, 2 Cols"));
+    QVERIFY(fx.boxes.boxes.empty());
+}
+
 void LoadTest::failedLoadsLeaveNoTableAndSayWhy_data() {
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("status"); // the status line after the failed load
     QTest::newRow("missing file") << "missing.tsv"
                                   << "Cannot load 'missing.tsv': the file does not exist.";
-    QTest::newRow("mask in other case") << "*.TSV"
-                                        << "Cannot load '*.TSV': the file does not exist.";
+    QTest::newRow("no column of numbers")
+        << "words.tsv"
+        << "Cannot load 'words.tsv': no column of numbers: the lines hold no TAB, comma, "
+           "semicolon or space between numbers.";
     QTest::newRow("empty file") << "empty.tsv"
                                 << "Cannot load 'empty.tsv': the file is empty.";
     QTest::newRow("a folder") << "folder.tsv"
@@ -137,7 +205,10 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy_data() {
 void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     QFETCH(QString, boxText);
     QFETCH(QString, status);
-    WindowFixture fx({{"table.tsv", kHeaderTable}, {"empty.tsv", ""}, {"huge.tsv", "1e999\n"}});
+    WindowFixture fx({{"table.tsv", kHeaderTable},
+                      {"empty.tsv", ""},
+                      {"huge.tsv", "1e999\n"},
+                      {"words.tsv", "time\tvolts\n"}});
     QVERIFY(QDir(fx.folder.path()).mkdir("folder.tsv"));
     fx.load("table.tsv");
     QVERIFY(fx.form->PlayButton->isEnabled());
