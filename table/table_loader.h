@@ -47,10 +47,10 @@ inline constexpr std::uint64_t kMaxTableFileBytes = kMaxReadFileBytes;
 
 struct LoadedTable {
     RowStore rows;
-    TableFormat format;          // how the file writes its fields
     std::size_t columnCount = 0; // columns that survived cleaning; handed to SetChannelCount
     // With `rows`, the file listing (FileListing): the lines as read of the rows cleaning changed.
     OriginalLines changedLines;
+    TableFormat format; // how the file writes its fields
 };
 
 // Receives the file's lines, each followed by CR LF (after the comma replacement, up to any byte 0)
