@@ -269,12 +269,12 @@ void LoadTest::channelSettingsKeepTheirRangesAcrossLoads() {
     QCOMPARE(fx.form->ChannelControls()[2].RangeCombo->geometry(), QRect(152, 32, 64, 21));
     QCOMPARE(fx.form->ChannelControls()[5].RangeCombo->geometry(), QRect(368, 32, 64, 21));
 
-    // A file of text only: one row, no column, and still a table that Play can use.
+    // A file of text only has nothing to play: no table, and the settings of the last table stay.
     fx.load("text.tsv");
-    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("text.tsv - 1 Rows, 0 Cols"));
-    QVERIFY(fx.form->ChannelControls().empty());
-    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("text.tsv - 1 Rows, 0 Cols"));
-    QVERIFY(fx.form->PlayButton->isEnabled());
+    QCOMPARE(fx.form->FileLabel->text(), QString());
+    QVERIFY(fx.form->Rows() == nullptr);
+    QCOMPARE(fx.form->ChannelControls().size(), std::size_t{6});
+    QVERIFY(!fx.form->PlayButton->isEnabled());
 }
 
 // Picking a board range sets every channel's range to it, so the volts at the outputs are the

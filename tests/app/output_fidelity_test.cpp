@@ -145,7 +145,7 @@ void OutputFidelityTest::playsWhatTheFileSays_data() {
         {.name = "UTF-16 LE with a header outside ASCII",
          .file = Utf16(QString::fromUtf8("U/µV\tI/mA\r\n1\t2\r\n3\t4\r\n"), false),
          .channels = 2,
-         .sent = "8CCD 999A 8CCD 999A A666 B333",
+         .sent = "8CCD 999A A666 B333",
          .pane = QString::fromUtf8("U/µV\tI/mA\n1\t2\n3\t4\n"),
          .settings = 2},
         {.name = "UTF-16 BE",
