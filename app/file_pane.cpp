@@ -158,9 +158,10 @@ void FilePane::fillFolders() {
 
     // The path's parts, from the root down to the folder itself.
     QStringList chain;
-    for (QDir dir(folder_);; dir.cdUp()) {
+    for (QDir dir(folder_);;) {
         chain.prepend(dir.absolutePath());
-        if (dir.isRoot()) {
+        // A folder removed under the program has no parent to go up to.
+        if (dir.isRoot() || !dir.cdUp()) {
             break;
         }
     }
