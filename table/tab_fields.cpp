@@ -4,6 +4,7 @@
 #include "volts_parser.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace arb {
 
@@ -36,8 +37,13 @@ class LineRewriter {
                 write = unquote(read + 1, close, write);
                 read = close + 1;
             } else {
-                while (read < to && text_[read] != separator_)
-                    text_[write++] = text_[read++];
+                const void* next = std::memchr(text_ + read, separator_, to - read);
+                const std::size_t fieldEnd =
+                    next ? static_cast<std::size_t>(static_cast<const char*>(next) - text_) : to;
+                if (write != read)
+                    std::memmove(text_ + write, text_ + read, fieldEnd - read);
+                write += fieldEnd - read;
+                read = fieldEnd;
             }
             if (decimalComma_)
                 useFullStop(fieldStart, write);

@@ -52,14 +52,20 @@ struct LineMarks {
     bool comma = false;     // outside double quotes
 };
 
+// Quotes are rare: the line is searched for each character with the library's search, which
+// goes many bytes at a time, and read quote by quote only when it holds one.
 LineMarks MarksOf(std::string_view line) {
     LineMarks marks;
+    marks.digit = std::find_if(line.begin(), line.end(), IsDigit) != line.end();
+    if (line.find('"') == std::string_view::npos) {
+        marks.semicolon = line.find(';') != std::string_view::npos;
+        marks.comma = line.find(',') != std::string_view::npos;
+        return marks;
+    }
     bool quoted = false;
     for (const char ch : line) {
         if (ch == '"')
             quoted = !quoted; // "" inside quotes toggles twice
-        else if (IsDigit(ch))
-            marks.digit = true;
         else if (!quoted && ch == ';')
             marks.semicolon = true;
         else if (!quoted && ch == ',')
