@@ -99,6 +99,9 @@ std::string BeyondRangeReport(std::span<const CellsBeyondRange> channels,
                   std::string(kBoardRangeNames[static_cast<std::size_t>(range)]) +
                   ", first at line " + std::to_string(channel.firstLine) + "; they play as " +
                   playedAs;
+        if (channel.countsRows)
+            report += "; the column counts the rows, like the index column pandas' to_csv "
+                      "writes unless given index=False";
     }
     return report;
 }

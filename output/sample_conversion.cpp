@@ -174,14 +174,40 @@ class SampleConverter {
             for (; c < channels; ++c) // a short row: its missing cells hold
                 *sample++ = held[c];
         }
-        for (std::size_t c = 0; c < channels; ++c)
+        for (std::size_t c = 0; c < channels; ++c) {
             result.beyondRange[c].cells = cells[c];
+            if (result.beyondRange[c].beyond > 0) [[unlikely]]
+                result.beyondRange[c].countsRows = CountsRows(input.rows, c);
+        }
         if (input.progress)
             input.progress(1.0);
         return result;
     }
 
   private:
+    // Whether the column holds 0, 1, 2, ... (or 1, 2, 3, ...) down the rows that play, one a row:
+    // a row index written as the first column, as pandas' to_csv does by default.
+    [[gnu::noinline, gnu::cold]] static bool CountsRows(const RowStore& rows, std::size_t column) {
+        const std::size_t first = rows.firstScanRow();
+        long double start = -1;
+        for (std::size_t scan = 0; scan < rows.scanCount(); ++scan) {
+            RowFields fields = rows.fields(first + scan);
+            std::string_view field;
+            for (std::size_t c = 0; c <= column; ++c) {
+                if (!fields.next(field))
+                    return false;
+            }
+            long double value = 0;
+            if (!ParseVolts(field, '.', value))
+                return false;
+            if (scan == 0)
+                start = value;
+            if (!(start == 0 || start == 1) || value != start + static_cast<long double>(scan))
+                return false;
+        }
+        return rows.scanCount() >= 2;
+    }
+
     [[gnu::noinline, gnu::cold]] static void CountBeyond(CellsBeyondRange& channel, std::size_t row,
                                                          bool aboveTop) {
         if (channel.beyond++ == 0)

@@ -53,6 +53,7 @@ struct CellsBeyondRange {
     std::size_t firstLine = 0; // the line of the first, counted from 1; 0 when there is none
     bool aboveTop = false;     // some lie above the range's top
     bool belowBottom = false;  // some lie below its bottom
+    bool countsRows = false;   // the column counts the rows, 0, 1, 2, ...: a row index
 };
 
 struct ConvertedTable {

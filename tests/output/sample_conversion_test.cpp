@@ -227,6 +227,26 @@ TEST(SampleConversion, CountsCellsBeyondEachChannelsRange) {
     EXPECT_EQ(counted(3), (std::vector<std::size_t>{0, 0, 0, 0, 0})); // no fourth column
 }
 
+// A column beyond the range that counts the rows from 0 or 1 is told apart, for the report to
+// name it as a likely row index.
+TEST(SampleConversion, TellsAColumnThatCountsTheRows) {
+    const auto counts = [](const std::string& column) {
+        std::string text = "i\n";
+        for (char ch : column)
+            text += ch == ' ' ? std::string("\n") : std::string(1, ch);
+        const LoadedTable table = LoadTableFromText(text, "t.csv");
+        const ConvertedTable converted = Build(table.rows, 1, k0To5, {k0To5});
+        return converted.beyondRange.at(0).countsRows;
+    };
+    EXPECT_TRUE(counts("0 1 2 3 4 5 6"));
+    EXPECT_TRUE(counts("1 2 3 4 5 6"));
+    EXPECT_TRUE(counts("0 1.0 2 3e0 4 5 6")); // the values count, whatever their spelling
+    EXPECT_FALSE(counts("2 3 4 5 6 7"));      // another start
+    EXPECT_FALSE(counts("0 1 2 3 4 5 7"));    // a gap
+    EXPECT_TRUE(counts("0 1 2 3 4 5 6 x"));   // text at the end is no scan
+    EXPECT_FALSE(counts("0 1 2  3 4 5 6"));   // a blank row between breaks the count
+}
+
 TEST(ConversionError, PlaceIsEmptyWithoutALine) {
     EXPECT_EQ(ConversionError("x").place(), "");
     EXPECT_EQ(ConversionError("x", 7).place(), "line 7");

@@ -8,11 +8,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arb::test {
 
 struct ToolTable {
+    ToolTable(const char* name_, std::string bytes_, int columns_, std::vector<double> volts_,
+              std::string separator_ = {}, std::string refusal_ = {}, std::string beyondRange_ = {})
+        : name(name_), bytes(std::move(bytes_)), columns(columns_), volts(std::move(volts_)),
+          separator(std::move(separator_)), refusal(std::move(refusal_)),
+          beyondRange(std::move(beyondRange_)) {}
+
     const char* name;          // who writes it, and how
     std::string bytes;         // the file, exactly
     int columns = 0;           // channels to play: the file's columns
@@ -40,8 +47,22 @@ inline std::vector<std::uint16_t> CodesOnTenVolts(const std::vector<double>& vol
 inline const std::string kNoColumnOfNumbers =
     "no column of numbers: the lines hold no TAB, comma, semicolon or space between numbers.";
 
+// pandas' to_csv with its index column, past 10 V from row 11 on: the index plays as a channel.
+inline ToolTable PandasIndexPastTenVolts() {
+    ToolTable table{"pandas to_csv with its index column past 10 V", ",a\n", 2, {}, "comma"};
+    for (int row = 0; row < 12; ++row) {
+        table.bytes += std::to_string(row) + ",0.5\n";
+        table.volts.insert(table.volts.end(), {static_cast<double>(row), 0.5});
+    }
+    table.beyondRange = "channel 1: 1 of 12 cells beyond \xC2\xB1"
+                        "10V, first at line 13; they play as +9.9997 V; the column counts the "
+                        "rows, like the index column pandas' to_csv writes unless given "
+                        "index=False";
+    return table;
+}
+
 inline std::vector<ToolTable> ToolTables() {
-    return {
+    std::vector<ToolTable> tables = {
         {"German spreadsheet CSV",
          "Spannung [V];Strom\r\n1,5;2,5\r\n-1,25;0,5\r\n",
          2,
@@ -154,6 +175,8 @@ inline std::vector<ToolTable> ToolTables() {
                               "right before the next separator."},
         {"only a header", "time,volts\n", 0, {}, "", kNoColumnOfNumbers},
     };
+    tables.insert(tables.begin() + 13, PandasIndexPastTenVolts());
+    return tables;
 }
 
 } // namespace arb::test
