@@ -88,12 +88,6 @@ inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange
     return ScaleHuge(volts, channelRange, place);
 }
 
-inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
-                                 const CellPlace& place) {
-    long double volts;
-    return ConvertCell(field, channelRange, place, volts);
-}
-
 std::uint16_t ScaleHuge(long double volts, BoardRange channelRange, const CellPlace& place) {
     try {
         return Scale<true>(volts, channelRange);

@@ -42,6 +42,8 @@ class LineRewriter {
                     next ? static_cast<std::size_t>(static_cast<const char*>(next) - text_) : to;
                 if (write != read)
                     std::memmove(text_ + write, text_ + read, fieldEnd - read);
+                if (separator_ != '\t') // a TAB beside another separator (a sep= line) is text
+                    std::replace(text_ + write, text_ + write + (fieldEnd - read), '\t', ' ');
                 write += fieldEnd - read;
                 read = fieldEnd;
             }
@@ -128,16 +130,22 @@ std::size_t RewriteAsTabFields(char* text, std::size_t end, const TableFormat& f
         const std::size_t lineStart = read, written = write;
         if (!(first && format.separatorLine()))
             write = line.rewrite(read, lineEnd, write);
-        // The line end as it was: CR, LF or CR LF.
+        // The line end as it was: CR, LF or CR LF. Except where a line came out empty: right
+        // after a CR its lone LF would make one CR LF with it, and so would the LF of every empty
+        // line after it; without any line end it would be no line at all. Each gets a CR
+        // instead, in the room its text left.
         read = lineEnd;
-        if (read < end && text[read] == '\r')
+        if (read < end && text[read] == '\r') {
             text[write++] = text[read++];
-        if (read < end && text[read] == '\n')
-            text[write++] = text[read++];
-        // A last line without a line end that comes out empty would be no line at all: it
-        // gets one, in the room its text left.
-        if (write == written && lineEnd > lineStart)
-            text[write++] = '\r'; // not LF: after a lone CR it would make one CR LF
+            if (read < end && text[read] == '\n')
+                text[write++] = text[read++];
+        } else if (read < end && text[read] == '\n') {
+            text[write] = write > 0 && text[write - 1] == '\r' ? '\r' : '\n';
+            ++write;
+            ++read;
+        } else if (write == written && lineEnd > lineStart) {
+            text[write++] = '\r';
+        }
     }
     return write;
 }

@@ -101,8 +101,8 @@ inline std::vector<std::string> ReferenceLines(std::string_view text) {
 
 // The fields of one line in the given format: split at the separator (a run of spaces, none
 // counted before the first field or after the last), a field from an opening double quote to a
-// closing one right before a separator or the line's end read without them ("" is ", a TAB a
-// space), a decimal comma made a full stop where that gives a number Play reads.
+// closing one right before a separator or the line's end read without them ("" is "), a TAB in
+// a field a space, a decimal comma made a full stop where that gives a number Play reads.
 inline ReferenceRow ReferenceFields(const std::string& line, const TableFormat& format) {
     const char separator = format.separator;
     const bool spaces = separator == ' ';
@@ -136,8 +136,8 @@ inline ReferenceRow ReferenceFields(const std::string& line, const TableFormat& 
             }
             i = *close + 1;
         } else {
-            while (i < line.size() && line[i] != separator)
-                field += line[i++];
+            for (; i < line.size() && line[i] != separator; ++i)
+                field += line[i] == '\t' ? ' ' : line[i]; // only beside another separator
         }
         if (format.decimalComma && std::count(field.begin(), field.end(), ',') == 1 &&
             field.find('.') == std::string::npos) {

@@ -48,10 +48,15 @@ TEST(TabFields, RewritesFieldsAsTheLoaderCutsThem) {
         {"a line of spaces", kSpaces, "   \n1 2\n", "\n1\t2\n"},
         {"quoted fields between spaces", kSpaces, "\"a b\" 1\n", "a b\t1\n"},
         {"the sep= line is left empty", kSepLine, "sep=;\r\n1,5;2\r\n", "\r\n1.5\t2\r\n"},
+        {"a TAB beside a named separator is text", kSepLine, "sep=;\n1\t2;3\n", "\n1 2\t3\n"},
         {"a sep= line alone stays a line", kSepLine, "sep=;", "\r"},
         {"a last line that comes out empty stays a line", kComma, "1\n\"\"", "1\n\r"},
         {"the same after a lone CR", kComma, "1\r\"\"", "1\r\r"},
         {"a last line of spaces stays a line", kSpaces, "1 2\n   ", "1\t2\n\r"},
+        {"an emptied line after a lone CR stays a line", kSpaces, "1 2\r \n3 4\n",
+         "1\t2\r\r3\t4\n"},
+        {"an emptied line ending in CR LF after a CR", kSpaces, "1 2\r \r\n3\n", "1\t2\r\r\n3\n"},
+        {"and the empty lines after it", kComma, "1\r\"\"\n\n\n2\n", "1\r\r\r\r2\n"},
         {"line ends as they were", kComma, "1,2\r3,4\n\r5,6\r\n", "1\t2\r3\t4\n\r5\t6\r\n"},
     };
     for (const Case& c : cases)
