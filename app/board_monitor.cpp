@@ -242,7 +242,7 @@ void BoardMonitor::showEvent(QShowEvent* event) {
 }
 
 void BoardMonitor::showTable(const TablePlaySettings& table) {
-    setLoopScans(table.rows ? ScansSentFor(table.rows->size()).loop : 0);
+    setLoopScans(table.rows ? ScansSentFor(table.rows->scanCount()).loop : 0);
     table_ = std::make_unique<TablePlaySettings>(table);
     updatePreviewIfShown();
 }

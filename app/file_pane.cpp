@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStringListModel>
@@ -46,6 +48,36 @@ FilePane::FilePane(QComboBox* drives, QListWidget* folders, QListView* files, QL
             refreshSoon_->start();
         }
     });
+    nameBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(nameBox_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = nameBoxMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(nameBox_->mapToGlobal(at));
+    });
+}
+
+bool FilePane::IsMask(const QString& name) {
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+void FilePane::setMask(const QString& mask) {
+    if (mask == mask_) {
+        return;
+    }
+    mask_ = mask;
+    setNameBox(mask_);
+    readFolder();
+}
+
+QMenu* FilePane::nameBoxMenu() {
+    QMenu* menu = nameBox_->createStandardContextMenu();
+    menu->addSection(QStringLiteral("List Files"));
+    for (const QString& mask : kOfferedMasks) {
+        QAction* action = menu->addAction(mask, this, [this, mask] { setMask(mask); });
+        action->setCheckable(true);
+        action->setChecked(mask == mask_);
+    }
+    return menu;
 }
 
 void FilePane::start() {
@@ -122,7 +154,7 @@ bool FilePane::changeFolder(const QString& path) {
         fileNames_->setStringList({});
     }
     fileToSelect_.clear();
-    setNameBox(kMask);
+    setNameBox(mask_);
     readFolder();
     watch(folder_);
     return true;
@@ -152,9 +184,10 @@ void FilePane::fillFolders(const QStringList& subFolders) {
 
     // The path's parts, from the root down to the folder itself.
     QStringList chain;
-    for (QDir dir(folder_);; dir.cdUp()) {
+    for (QDir dir(folder_);;) {
         chain.prepend(dir.absolutePath());
-        if (dir.isRoot()) {
+        // A folder removed under the program has no parent to go up to.
+        if (dir.isRoot() || !dir.cdUp()) {
             break;
         }
     }
@@ -182,11 +215,12 @@ void FilePane::readFolder() {
     reading_ = true;
     rereadWhenRead_ = false;
     try {
-        reader_.start([this, folder = folder_, read = readFolder_](const LatestJob::Job& job) {
-            auto listing = std::make_shared<const FolderListing>(
-                read(folder, kMask, [&job] { job.stopIfAsked(); }));
-            job.post([this, listing] { folderRead(*listing); });
-        });
+        reader_.start(
+            [this, folder = folder_, mask = mask_, read = readFolder_](const LatestJob::Job& job) {
+                auto listing = std::make_shared<const FolderListing>(
+                    read(folder, mask, [&job] { job.stopIfAsked(); }));
+                job.post([this, listing] { folderRead(*listing); });
+            });
     } catch (const std::exception& error) { // no thread to read it on
         reading_ = false;
         boxes_.error(
@@ -220,7 +254,7 @@ void FilePane::folderRead(const FolderListing& listing) {
         selectFile(named); // the selection names it in the box, as a click does
         files_->scrollTo(files_->currentIndex());
     } else if (!kept.isEmpty() && selectedFile().isEmpty()) {
-        setNameBox(kMask); // the chosen file is gone
+        setNameBox(mask_); // the chosen file is gone
     }
 }
 
@@ -261,7 +295,7 @@ void FilePane::refresh() {
 
 void FilePane::fileSelectionChanged() {
     const QString selected = selectedFile();
-    setNameBox(selected.isEmpty() ? kMask : selected);
+    setNameBox(selected.isEmpty() ? mask_ : selected);
 }
 
 void FilePane::folderActivated(QListWidgetItem* item) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QMenu;
 class QFileSystemWatcher;
 class QTimer;
 class QLineEdit;
@@ -28,8 +29,9 @@ class MessageBoxes;
 //   - The drive selector lists the roots of the mounted file systems.
 //   - The folder list shows the path's parts and the sub-folders; opening an entry (double-click
 //     or Enter) changes to it.
-//   - The file list shows the "*.tsv" files of the folder, sorted, with none selected.
-//   - Selecting a file puts its bare name into the box; changing folder puts the mask back.
+//   - The file list shows the files of the folder that match the mask ("*.tsv" at start), sorted,
+//     with none selected. A name with * or ? entered in the box becomes the mask.
+//   - Selecting a file puts its bare name into the box; reading a folder puts the mask back.
 //   - Both lists follow changes of the folder on disk; the selected file stays selected while it
 //     exists, and the box keeps its text unless the selected file goes away.
 // A folder that cannot be entered is reported and changes nothing.
@@ -41,8 +43,16 @@ class FilePane : public QObject {
     Q_OBJECT
 
   public:
-    static inline const QString kMask = QStringLiteral("*.tsv");
+    static inline const QString kMask = QStringLiteral("*.tsv"); // the mask at start
+    // The masks the name box's context menu offers.
+    static inline const QStringList kOfferedMasks = {
+        QStringLiteral("*.tsv"), QStringLiteral("*.csv"), QStringLiteral("*.txt"),
+        QStringLiteral("*.*")};
     static constexpr int kPathRole = 0x0100; // Qt::UserRole: an entry's full path
+
+    // Whether a name in the box is a mask rather than a file's name: it holds * or ?. Several
+    // masks may be given, separated by semicolons ("*.csv;*.txt").
+    static bool IsMask(const QString& name);
 
     FilePane(QComboBox* drives, QListWidget* folders, QListView* files, QLineEdit* nameBox,
              MessageBoxes& boxes, QObject* parent);
@@ -71,6 +81,15 @@ class FilePane : public QObject {
                                                      const std::function<void()>& checkStop)>;
     void setFolderReader(FolderReader reader) { readFolder_ = std::move(reader); }
 
+    // Lists the folder's files that match `mask` and puts it into the box; the same mask again
+    // changes nothing, so the box's initial text stays a do-nothing text.
+    void setMask(const QString& mask);
+    QString mask() const { return mask_; }
+
+    // The name box's context menu: its own editing actions, then one action a mask. The caller
+    // owns it.
+    QMenu* nameBoxMenu();
+
   private:
     void fillDrives();
     void addDrive(const QString& root);
@@ -94,6 +113,7 @@ class FilePane : public QObject {
     QLineEdit* nameBox_;
     MessageBoxes& boxes_;
     QString folder_;
+    QString mask_ = kMask;
     QHash<QString, QString> lastFolderOfDrive_; // a drive's "current folder"
     QFileSystemWatcher* watcher_;
     QTimer* refreshSoon_; // one refresh for a burst of changes

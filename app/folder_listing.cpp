@@ -35,8 +35,17 @@ QStringList SortedByName(std::vector<std::pair<QString, QString>>& keyed) {
 
 FolderListing ReadFolder(const QString& folder, const QString& mask,
                          const std::function<void()>& checkStop) {
-    const QRegularExpression matches(QRegularExpression::wildcardToRegularExpression(mask),
-                                     QRegularExpression::CaseInsensitiveOption);
+    // Several masks may be given, separated by semicolons; "*.*" means every file, as on Windows.
+    QStringList patterns;
+    for (const QString& one : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = one.trimmed();
+        patterns << QRegularExpression::wildcardToRegularExpression(
+            trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,
+            QRegularExpression::UnanchoredWildcardConversion);
+    }
+    const QRegularExpression matches(
+        QStringLiteral("\\A(?:%1)\\z").arg(patterns.join(QLatin1Char('|'))),
+        QRegularExpression::CaseInsensitiveOption);
     std::vector<std::pair<QString, QString>> folders, files;
     QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     for (int seen = 1; entries.hasNext(); ++seen) {

@@ -2,6 +2,7 @@
 // The program's main block: the command line, the board, the start of the window (StartWindow),
 // the event loop.
 
+#include "app/installed_examples.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "app/outside_destroy_watch.h"
@@ -78,6 +79,15 @@ int main(int argc, char** argv) {
     if (files.size() > 1) {
         std::fprintf(stderr, "arbdemo: one file at a time\n%s", kUsage);
         return 2;
+    }
+
+    if (files.isEmpty()) {
+        // Installed and started from the desktop menu: open on the examples.
+        const QString examples =
+            arb::InstalledExamplesFolder(QCoreApplication::applicationDirPath());
+        if (!examples.isEmpty()) {
+            files << examples;
+        }
     }
 
     arb::QtMessageBoxes boxes;

@@ -209,8 +209,12 @@ void TMainForm::OpenPath(const QString& path) {
 void TMainForm::LoadButtonClick() {
     Guarded([&] {
         const QString name = MainFileEdit->text();
-        if (name != FilePane::kMask) { // the mask means no file has been chosen
-            LoadNamedFile(name);       // ends in FinishLoad, which updates the play controls
+        if (FilePane::IsMask(name)) {
+            // A mask lists files instead of naming one: the list's initial "*.tsv" does
+            // nothing, and "*.csv" shows the CSV files.
+            FFilePane->setMask(name);
+        } else {
+            LoadNamedFile(name); // ends in FinishLoad, which updates the play controls
             return;
         }
         UpdatePlayControls();
@@ -222,6 +226,7 @@ struct LoadOutcome {
     std::shared_ptr<const RowStore> rows;
     std::size_t columnCount = 0;
     OriginalLines changedLines;
+    TableFormat format;
     std::string failedPath;    // the file as chosen, when the load failed
     std::string failureReason; // and why; empty when it did not
 };
@@ -244,6 +249,7 @@ void TMainForm::LoadNamedFile(const QString& name) {
             outcome->rows = SharedFreedOffThread(std::move(table.rows));
             outcome->columnCount = table.columnCount;
             outcome->changedLines = std::move(table.changedLines);
+            outcome->format = table.format;
         } catch (const LoadError& error) {
             outcome->failedPath = error.path();
             outcome->failureReason = error.reason();
@@ -286,13 +292,19 @@ void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
                     ShowListing(*FileDataMemo,
                                 FileListing(outcome.rows, std::move(outcome.changedLines)));
                 }
-                FileLabel->setText(FromUtf8(LoadSummary(shownName, *outcome.rows)));
+                FileLabel->setText(FromUtf8(
+                    LoadSummary(shownName, *outcome.rows, outcome.format.separatorLine())));
                 SetChannelCount(outcome.columnCount);
                 FRows = std::move(outcome.rows);
-                if (FLoadErrorShown) {
-                    FLoadErrorShown = false;
-                    ShowPlayReport("");
+                // A separator the program found rather than assumed is said until Play or the
+                // next load. Otherwise the status line is cleared, of a failed load's reason or
+                // what the last run said of cells beyond the range, but not of a run still playing.
+                const std::string format = DescribeTableFormat(outcome.format);
+                const std::string note = format.empty() ? std::string() : "Separator: " + format;
+                if (FRunDepth == 0 || !note.empty() || FLoadReportShown) {
+                    ShowPlayReport(note);
                 }
+                FLoadReportShown = !note.empty();
             }
         } catch (const std::bad_alloc&) {
             ShowLoadFailure(shownName, kNotEnoughMemoryReason);
@@ -325,7 +337,7 @@ void TMainForm::ShowLoadFailure(const std::string& path, const std::string& reas
         StatusLine().setStatus({whole, QString(), QString()});
     }
     StatusLine().repaint();
-    FLoadErrorShown = true;
+    FLoadReportShown = true;
 }
 
 void TMainForm::UpdatePlayControls() {

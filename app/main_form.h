@@ -220,7 +220,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Shared, so a run keeps the table it started with while a load replaces it.
     std::shared_ptr<const RowStore> FRows;
 
-    bool FLoadErrorShown = false; // the status line holds why the last load failed
+    bool FLoadReportShown = false; // the status line holds what the last load said
     int FRunDepth = 0;
     bool FLoading = false;
     bool FPlayAfterLoad = false; // Play was pressed during the load under way

@@ -106,8 +106,9 @@ void TablePreviewPlot::convertEveryRow() {
             std::shared_ptr<TablePreview> preview;
             QString failure;
             try {
-                preview = std::make_shared<TablePreview>(PreviewTable(
-                    InputOf(settings, &cancelled_), 0, settings.rows->size(), kOverviewColumns));
+                preview = std::make_shared<TablePreview>(
+                    PreviewTable(InputOf(settings, &cancelled_), 0, settings.rows->scanCount(),
+                                 kOverviewColumns));
             } catch (const std::exception& error) {
                 failure = QString::fromLocal8Bit(error.what());
             }

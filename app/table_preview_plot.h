@@ -65,7 +65,7 @@ class TablePreviewPlot : public TracePlot {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    std::size_t tableRows() const { return settings_.rows ? settings_.rows->size() : 0; }
+    std::size_t tableRows() const { return settings_.rows ? settings_.rows->scanCount() : 0; }
     // The table's rows and ranges as the preview's conversion takes them; `settings` must
     // outlive the result.
     static PreviewInput InputOf(const TablePlaySettings& settings,

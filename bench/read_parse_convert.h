@@ -4,8 +4,8 @@
 #include "bench/bench_support.h"
 #include "bench/field_walk.h"
 #include "output/sample_conversion.h"
-#include "output/volts_parser.h"
 #include "table/text_utils.h"
+#include "table/volts_parser.h"
 
 #include <cstdint>
 #include <string>

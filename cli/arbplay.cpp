@@ -8,6 +8,7 @@
 #include "cli/progress_line.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal.h"
+#include "output/play_report.h"
 #include "output/sample_conversion.h"
 #include "output/whole_table_play.h"
 #include "table/message_quotes.h"
@@ -16,7 +17,9 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace arb::cli {
 
@@ -61,6 +64,12 @@ class Observer final : public WholeTableObserver {
         recorder_.reset();
         recordingRefused_ = true;
         return false;
+    }
+
+    void TableConverted(std::span<const CellsBeyondRange> beyondRange) override {
+        const std::vector<BoardRange> ranges(beyondRange.size(), range_);
+        if (const std::string report = BeyondRangeReport(beyondRange, ranges, '.'); !report.empty())
+            Say(err_, report);
     }
 
     void BlockSent(const WholeTableProgress& progress) override {
@@ -113,6 +122,28 @@ class Observer final : public WholeTableObserver {
     bool reported_ = false;
 };
 
+// The table's name in messages: its file, or standard input for "-".
+std::string TableName(const PlayOptions& options) {
+    return options.file == kStandardInputFile ? "standard input" : options.file;
+}
+
+LoadedTable Load(const PlayOptions& options) {
+    if (options.file != kStandardInputFile)
+        return LoadTable(options.file);
+    std::string text;
+    try {
+        text = ReadStandardInput(kMaxTableFileBytes);
+    } catch (const std::bad_alloc&) {
+        throw LoadError(LoadFailure::OutOfMemory,
+                        CannotLoadMessage(TableName(options), kNotEnoughMemoryReason));
+    } catch (const std::runtime_error& error) {
+        throw LoadError(LoadFailure::Unreadable,
+                        CannotLoadMessage(TableName(options), std::string("it cannot be read (") +
+                                                                  error.what() + ")."));
+    }
+    return LoadTableFromText(std::move(text), TableName(options));
+}
+
 int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
     return options.channels.value_or(
         static_cast<int>(std::min<std::size_t>(table.columnCount, 16)));
@@ -134,11 +165,12 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const 
             board, {table.rows, options.rateHz, options.range, channels, options.loops}, observer);
     } catch (const ConversionError& error) {
         const std::string place = error.place();
-        Say(err, options.file + (place.empty() ? "" : ", " + place) + ": " + error.what());
+        Say(err, TableName(options) + (place.empty() ? "" : ", " + place) + ": " + error.what());
         return kExitCannotLoad;
     } catch (const std::bad_alloc&) {
-        Say(err, "not enough memory to convert " + std::to_string(table.rows.size()) + " rows of " +
-                     options.file + " for " + std::to_string(channels) + " channels");
+        Say(err, "not enough memory to convert " + std::to_string(table.rows.scanCount()) +
+                     " rows of " + TableName(options) + " for " + std::to_string(channels) +
+                     " channels");
         return kExitCannotLoad;
     }
     if (progress)
@@ -171,7 +203,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
     }
     LoadedTable table;
     try {
-        table = LoadTable(options.file);
+        table = Load(options);
     } catch (const LoadError& error) {
         Say(err, error.what());
         return kExitCannotLoad;
@@ -179,9 +211,11 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
     if (StopSignal() != 0) // a big file takes a while
         return ExitStatusAfterSignal(StopSignal());
     if (ChannelsFor(options, table) == 0) {
-        Say(err, options.file + " holds no column of numbers to play");
+        Say(err, TableName(options) + " holds no column of numbers to play");
         return kExitCannotLoad;
     }
+    if (const std::string format = DescribeTableFormat(table.format); !format.empty())
+        Say(err, TableName(options) + " read with separator " + format);
 
     const std::unique_ptr<ActiveBoard> board =
         options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})

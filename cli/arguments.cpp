@@ -174,6 +174,7 @@ std::string_view UsageLine() {
 std::string_view HelpText() {
     return "usage: arbplay [OPTIONS] FILE\n"
            "Plays a table of volts (one column a channel, one line a scan) on the DAC board.\n"
+           "FILE - reads the table from standard input.\n"
            "\n"
            "  -c, --channels N   channels to drive, 1-16 (default: the table's columns, at most "
            "16)\n"

@@ -11,9 +11,13 @@
 
 namespace arb::cli {
 
+// The FILE that stands for standard input, so a table can come through a pipe; "./-" names a
+// file called "-".
+inline constexpr std::string_view kStandardInputFile = "-";
+
 // What arbplay is asked to play, with each option's default.
 struct PlayOptions {
-    std::string file;
+    std::string file;            // kStandardInputFile: standard input
     std::optional<int> channels; // 1..16; unset: the table's columns, at most 16
     double rateHz = 1000;        // 256..8192
     BoardRange range = 3;        // +-10V

@@ -18,6 +18,10 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
 namespace arb::cli {
 
 bool IsTerminal(std::FILE* stream) {
@@ -43,6 +47,26 @@ std::size_t TerminalColumns(std::FILE* stream) {
         return 0;
     return size.ws_col;
 #endif
+}
+
+std::string ReadStandardInput(std::size_t limit) {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string text;
+    while (text.size() <= limit) {
+        const std::size_t had = text.size();
+        text.resize(had + kPiece);
+        const std::size_t got = std::fread(text.data() + had, 1, kPiece, stdin);
+        text.resize(had + got);
+        if (got < kPiece) {
+            if (std::ferror(stdin))
+                throw std::runtime_error(std::strerror(errno));
+            break;
+        }
+    }
+    return text;
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

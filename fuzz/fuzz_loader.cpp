@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The loader on raw bytes, against a plain reading of its rules: a byte-order mark dropped or
 // decoded, one string per line and per field, columns cleaned from the last to the first. The
-// table, the column count, the file column of each kept column, the debug listing (of a table or
-// of a failed load) and the reason of a failed load must all agree.
+// table, the column count, the file column of each kept column, the rows that play, the debug
+// listing (of a table or of a failed load) and the reason of a failed load must all agree.
 
 #include "fuzz_check.h"
 #include "table/file_listing.h"
@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         listing = fileListing.text();
         FUZZ_CHECK(table.columnCount == expected.columnCount);
         FUZZ_CHECK(table.rows.size() == expected.rows.size());
+        FUZZ_CHECK(table.rows.firstScanRow() == expected.firstScan);
+        FUZZ_CHECK(table.rows.scanCount() == expected.scanCount);
         for (std::size_t c = 0; c < table.columnCount; ++c)
             FUZZ_CHECK(table.rows.fileColumn(c) == expected.fileColumns[c]);
         std::vector<std::string_view> fields;

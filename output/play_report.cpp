@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "play_report.h"
 
+#include "board/output_volts.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace arb {
 
@@ -52,7 +56,55 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
     return text;
 }
 
+// The volts a code plays on a range, as the conversion scales them (65536 codes over the span):
+// a sign, at most four decimals, no trailing zeros: "+9.9997", "-10", "0".
+std::string PlayedVolts(std::uint16_t code, BoardRange range, char decimalSeparator) {
+    const VoltsRange volts = OutputVoltsRange(static_cast<std::uint32_t>(range));
+    const double value = volts.low + code * volts.span() / 65536.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.4f", value);
+    std::string shown = text;
+    while (shown.back() == '0')
+        shown.pop_back();
+    if (shown.back() == '.')
+        shown.pop_back();
+    if (shown == "+0" || shown == "-0")
+        return "0";
+    std::replace(shown.begin(), shown.end(), '.', decimalSeparator);
+    return shown;
+}
+
 } // namespace
+
+std::string BeyondRangeReport(std::span<const CellsBeyondRange> channels,
+                              std::span<const BoardRange> ranges, char decimalSeparator) {
+    std::string report;
+    for (std::size_t c = 0; c < channels.size() && c < ranges.size(); ++c) {
+        const CellsBeyondRange& channel = channels[c];
+        if (channel.beyond == 0)
+            continue;
+        const BoardRange range = ranges[c];
+        if (range < 0 || static_cast<std::size_t>(range) >= kBoardRangeNames.size())
+            continue;
+        std::string playedAs;
+        if (channel.aboveTop)
+            playedAs = PlayedVolts(0xFFFF, range, decimalSeparator) + " V";
+        if (channel.belowBottom)
+            playedAs +=
+                (playedAs.empty() ? "" : " or ") + PlayedVolts(0, range, decimalSeparator) + " V";
+        if (!report.empty())
+            report += " | ";
+        report += "channel " + std::to_string(c + 1) + ": " + std::to_string(channel.beyond) +
+                  " of " + std::to_string(channel.cells) + " cells beyond " +
+                  std::string(kBoardRangeNames[static_cast<std::size_t>(range)]) +
+                  ", first at line " + std::to_string(channel.firstLine) + "; they play as " +
+                  playedAs;
+        if (channel.countsRows)
+            report += "; the column counts the rows, like the index column pandas' to_csv "
+                      "writes unless given index=False";
+    }
+    return report;
+}
 
 std::string FormatSeconds(std::size_t rows, double hz, char decimalSeparator) {
     // A rate of 0, a negative or a NaN rate has no meaningful length; never a run's case, since a

@@ -10,11 +10,13 @@
 #include "board/playable_rate.h"
 #include "table/message_quotes.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace arb {
 
@@ -76,7 +78,7 @@ ConvertedTable ConvertOrSayWhatDidNotFit(const ConversionInput& input, PlaybackH
     } catch (const std::bad_alloc&) {
         host.ShowPlayReport("");
         throw std::runtime_error("Not enough memory to convert " +
-                                 Counted(input.rows.size(), "row") + " \u00d7 " +
+                                 Counted(input.rows.scanCount(), "row") + " \u00d7 " +
                                  Counted(static_cast<std::size_t>(input.channelCount), "channel"));
     } catch (...) {
         host.ShowPlayReport("");
@@ -99,18 +101,23 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
 
     host.ClearCodePane();
     host.ShowPlayReport("Parsing file\u2026");
-    const std::size_t rowCount = settings.rows.size();
+    const std::size_t rowCount = settings.rows.scanCount();
     // Converted before the board is touched: a table that cannot play makes no board call, so a
     // run already streaming (this one nested in it) goes on with the board as it set it up.
     // The run owns its codes from here on and reads nothing more of `settings`: events served
     // between blocks may load another table or start a nested run.
+    ConvertedTable converted = ConvertOrSayWhatDidNotFit(
+        {settings.rows, channels, settings.boardRange, settings.channelRanges,
+         [&host](double done) { host.ShowConversionProgress(done); }},
+        host);
+    // Said once, beside the seconds, for as long as the run plays.
+    std::vector<BoardRange> ranges(static_cast<std::size_t>(channels), settings.boardRange);
+    std::copy_n(settings.channelRanges.begin(),
+                std::min(settings.channelRanges.size(), ranges.size()), ranges.begin());
+    const std::string beyondRange =
+        BeyondRangeReport(converted.beyondRange, ranges, settings.decimalSeparator);
     // Shared with the code pane, which lists the codes from this buffer when it shows them.
-    const auto codes = std::make_shared<const TSampleBuffer>(
-        ConvertOrSayWhatDidNotFit({settings.rows, channels, settings.boardRange,
-                                   settings.channelRanges,
-                                   [&host](double done) { host.ShowConversionProgress(done); }},
-                                  host)
-            .samples);
+    const auto codes = std::make_shared<const TSampleBuffer>(std::move(converted.samples));
 
     sampleHz = startHz;
     const std::uint32_t rangeResult = SetUpBoard(board, settings.boardRange, channels);
@@ -123,13 +130,16 @@ void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSett
     }
     if (host.ShowRawDataTicked())
         host.ShowCodeListing(CodeListing(codes, static_cast<std::size_t>(channels)));
-    host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator));
+    host.ShowPlayReport(PlayingReport(rowCount, startHz, settings.decimalSeparator) +
+                        (beyondRange.empty() ? "" : " " + beyondRange));
 
     StreamEnd end;
     if (rowCount != 0) // an empty table has nothing to send
         end = StreamBlocks(board, sampleHz, *codes, static_cast<std::size_t>(channels), host);
 
-    host.ShowPlayReport("");
+    // What the run said of cells beyond the range stays until the next run or load; anything
+    // else the run showed goes.
+    host.ShowPlayReport(beyondRange);
     if (end.refusedRateHz) {
         host.ShowWarning(RefusedRateMessage("DACOutputProcess", *end.refusedRateHz),
                          "DACOutputProcess Rate Error");

@@ -44,7 +44,9 @@ ScansSent ScansSentFor(std::size_t rowCount);
 // blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing. A
 // block whose call fails, or that brings back a rate that is not playable (IsPlayableRate), ends
 // the run with the window's caption and a warning box; after such a rate no block follows, as it
-// would go out at that rate.
+// would go out at that rate. The status line shows the table's seconds while the run plays, and
+// beside them, when the range clamps cells, how many of each channel and where
+// (BeyondRangeReport), which stays after the run.
 void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host);
 

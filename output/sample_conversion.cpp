@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "sample_conversion.h"
 
-#include "volts_parser.h"
+#include "table/volts_parser.h"
 
+#include "board/output_volts.h"
 #include "table/extended_precision.h"
 #include "table/message_quotes.h"
 
@@ -86,12 +87,6 @@ inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange
     return ScaleHuge(volts, channelRange, place);
 }
 
-inline std::uint16_t ConvertCell(std::string_view field, BoardRange channelRange,
-                                 const CellPlace& place) {
-    long double volts;
-    return ConvertCell(field, channelRange, place, volts);
-}
-
 std::uint16_t ScaleHuge(long double volts, BoardRange channelRange, const CellPlace& place) {
     try {
         return Scale<true>(volts, channelRange);
@@ -134,35 +129,47 @@ class SampleConverter {
         if (n < 1 || n > kMaxChannels)
             throw std::invalid_argument("channel count must be 1 to 16");
         const std::size_t channels = static_cast<std::size_t>(n);
-        const std::size_t rowCount = input.rows.size();
+        const std::size_t firstRow = input.rows.firstScanRow();
+        const std::size_t scanCount = input.rows.scanCount();
 
         // A channel without a range setting of its own (not expected after a load) is scaled by
         // the board range, so no read goes past the settings.
         std::array<BoardRange, kMaxChannels> ranges{};
         std::array<std::uint16_t, kMaxChannels> held{};
+        std::array<VoltsRange, kMaxChannels> volts{};
         const std::uint16_t zeroLevel = IsBipolar(input.boardRange) ? 0x8000 : 0x0000;
         for (std::size_t c = 0; c < channels; ++c) {
             ranges[c] = c < input.channelRanges.size() ? input.channelRanges[c] : input.boardRange;
             held[c] = zeroLevel;
+            volts[c] = OutputVoltsRange(static_cast<std::uint32_t>(ranges[c]));
         }
 
         ConvertedTable result;
-        result.samples.resize(rowCount * channels);
+        result.samples.resize(scanCount * channels);
+        result.beyondRange.resize(channels);
 
         std::uint16_t* sample = result.samples.data();
         std::array<bool, kMaxChannels> numberSeen{};
-        for (std::size_t r = 0; r < rowCount; ++r) {
-            if (r % kRowsPerProgressReport == 0 && input.progress)
-                input.progress(static_cast<double>(r) / static_cast<double>(rowCount));
+        std::array<std::size_t, kMaxChannels> cells{};
+        for (std::size_t scan = 0; scan < scanCount; ++scan) {
+            if (scan % kRowsPerProgressReport == 0 && input.progress)
+                input.progress(static_cast<double>(scan) / static_cast<double>(scanCount));
+            const std::size_t r = firstRow + scan;
             RowFields fields = input.rows.fields(r); // only the first `channels` are cut
             std::string_view field;
             std::size_t c = 0;
             for (; c < channels && fields.next(field); ++c) {
                 if (!field.empty()) {
-                    held[c] = ConvertCell(field, ranges[c], CellPlace{input.rows, r, c});
+                    long double cellVolts;
+                    held[c] = ConvertCell(field, ranges[c], CellPlace{input.rows, r, c}, cellVolts);
+                    ++cells[c];
+                    // Only a code at an end of the range can come from a clamped cell.
+                    if ((held[c] == 0 || held[c] == 0xFFFF) &&
+                        (cellVolts < volts[c].low || cellVolts > volts[c].high)) [[unlikely]]
+                        CountBeyond(result.beyondRange[c], r, cellVolts > volts[c].high);
                     if (!numberSeen[c]) [[unlikely]] {
                         numberSeen[c] = true;
-                        HoldFirstNumberAbove(result, channels, c, r, held[c]);
+                        HoldFirstNumberAbove(result, channels, c, scan, held[c]);
                     }
                 }
                 *sample++ = held[c];
@@ -170,20 +177,55 @@ class SampleConverter {
             for (; c < channels; ++c) // a short row: its missing cells hold
                 *sample++ = held[c];
         }
+        for (std::size_t c = 0; c < channels; ++c) {
+            result.beyondRange[c].cells = cells[c];
+            if (result.beyondRange[c].beyond > 0) [[unlikely]]
+                result.beyondRange[c].countsRows = CountsRows(input.rows, c);
+        }
         if (input.progress)
             input.progress(1.0);
         return result;
     }
 
   private:
+    // Whether the column holds 0, 1, 2, ... (or 1, 2, 3, ...) down the rows that play, one a row:
+    // a row index written as the first column, as pandas' to_csv does by default.
+    [[gnu::noinline, gnu::cold]] static bool CountsRows(const RowStore& rows, std::size_t column) {
+        const std::size_t first = rows.firstScanRow();
+        long double start = -1;
+        for (std::size_t scan = 0; scan < rows.scanCount(); ++scan) {
+            RowFields fields = rows.fields(first + scan);
+            std::string_view field;
+            for (std::size_t c = 0; c <= column; ++c) {
+                if (!fields.next(field))
+                    return false;
+            }
+            long double value = 0;
+            if (!ParseVolts(field, '.', value))
+                return false;
+            if (scan == 0)
+                start = value;
+            if (!(start == 0 || start == 1) || value != start + static_cast<long double>(scan))
+                return false;
+        }
+        return rows.scanCount() >= 2;
+    }
+
+    [[gnu::noinline, gnu::cold]] static void CountBeyond(CellsBeyondRange& channel, std::size_t row,
+                                                         bool aboveTop) {
+        if (channel.beyond++ == 0)
+            channel.firstLine = row + 1;
+        (aboveTop ? channel.aboveTop : channel.belowBottom) = true;
+    }
+
     // The scans above a channel's first number (a header's blanked cells, empty or missing cells)
     // take that number's code, so a table starts, and every loop of it restarts, at its first
     // value instead of jumping to the zero level. Runs once per channel.
     [[gnu::noinline, gnu::cold]] static void
     HoldFirstNumberAbove(ConvertedTable& table, std::size_t channels, std::size_t channel,
-                         std::size_t firstRow, std::uint16_t code) {
-        for (std::size_t r = 0; r < firstRow; ++r)
-            table.samples[r * channels + channel] = code;
+                         std::size_t firstScan, std::uint16_t code) {
+        for (std::size_t scan = 0; scan < firstScan; ++scan)
+            table.samples[scan * channels + channel] = code;
     }
 };
 

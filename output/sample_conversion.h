@@ -46,8 +46,20 @@ struct ConversionInput {
     ProgressSink progress = {};                // told how far the rows have come, if set
 };
 
+// The cells of one channel whose volts lie beyond the channel's range, which clamps them to its
+// ends.
+struct CellsBeyondRange {
+    std::size_t cells = 0;     // the channel's non-blank cells in the rows that play
+    std::size_t beyond = 0;    // those beyond the range
+    std::size_t firstLine = 0; // the line of the first, counted from 1; 0 when there is none
+    bool aboveTop = false;     // some lie above the range's top
+    bool belowBottom = false;  // some lie below its bottom
+    bool countsRows = false;   // the column counts the rows, 0, 1, 2, ...: a row index
+};
+
 struct ConvertedTable {
-    TSampleBuffer samples;
+    TSampleBuffer samples;                     // one scan per row that plays (RowStore::scanCount)
+    std::vector<CellsBeyondRange> beyondRange; // per channel
 };
 
 // m not above 0 gives 0, 65535 or more gives 65535, else the nearest integer, halves to even.
@@ -60,10 +72,12 @@ inline std::uint16_t ClampToWord(double m) {
     return static_cast<std::uint16_t>(std::rint(m)); // default mode: halves go to even
 }
 
-// Converts every row into one scan of N codes. Cells are read with a full stop as the decimal
-// mark, in every locale, as the loader reads them. A blank or missing cell holds its channel's last
-// code; above the channel's first number it takes that number's code, and a channel without any
-// number stays at the board range's zero level. Throws ConversionError with the cell's place.
+// Converts every row that plays (RowStore::firstScanRow and scanCount) into one scan of N codes.
+// Cells are read with a full stop as the decimal mark, in every locale, as the loader reads them.
+// A blank or missing cell holds its channel's last code; above the channel's first number it
+// takes that number's code, and a channel without any number stays at the board range's zero
+// level. Counts per channel the cells beyond its range. Throws ConversionError with the cell's
+// place.
 ConvertedTable BuildSampleBuffer(const ConversionInput& input);
 
 // The code that a cell's value of `volts` becomes on a channel of `range`: the scaling every cell

@@ -46,7 +46,8 @@ class RowWalk {
   public:
     RowWalk(const PreviewInput& input, const Channels& channels, std::size_t firstRow,
             ColumnDecimator& into)
-        : input_(input), channels_(channels), firstRow_(firstRow), into_(into) {
+        : input_(input), channels_(channels), firstRow_(firstRow), into_(into),
+          base_(input.rows.firstScanRow()) {
         held_.fill(IsBipolar(input.boardRange) ? 0x8000 : 0x0000);
     }
 
@@ -56,13 +57,13 @@ class RowWalk {
         std::size_t missing = channels_.count;
         std::array<bool, kMaxChannels> found{};
         for (std::size_t r = row; r-- > walkedTo_ && missing > 0;) {
-            input_.rows.fieldsOf(r, fields_);
+            input_.rows.fieldsOf(base_ + r, fields_);
             for (std::size_t c = 0; c < channels_.count && c < fields_.size(); ++c) {
                 if (found[c] || fields_[c].empty())
                     continue;
                 row_ = r;
-                held_[c] =
-                    ConvertCellToCode(fields_[c], input_.rows, r, c, channels_.ranges[c], volts_);
+                held_[c] = ConvertCellToCode(fields_[c], input_.rows, base_ + r, c,
+                                             channels_.ranges[c], volts_);
                 found[c] = true;
                 seen_[c] = true;
                 --missing;
@@ -78,13 +79,13 @@ class RowWalk {
             if (row_ % kRowsBetweenCancelChecks == 0 && input_.cancelled &&
                 input_.cancelled->load(std::memory_order_relaxed))
                 throw Cancelled{};
-            input_.rows.fieldsOf(row_, fields_);
+            input_.rows.fieldsOf(base_ + row_, fields_);
             std::uint32_t clamped = 0;
             for (std::size_t c = 0; c < channels_.count && c < fields_.size(); ++c) {
                 if (fields_[c].empty())
                     continue;
-                held_[c] = ConvertCellToCode(fields_[c], input_.rows, row_, c, channels_.ranges[c],
-                                             volts_);
+                held_[c] = ConvertCellToCode(fields_[c], input_.rows, base_ + row_, c,
+                                             channels_.ranges[c], volts_);
                 seen_[c] = true;
                 if (volts_ < channels_.volts[c].low || volts_ > channels_.volts[c].high)
                     clamped |= 1u << c;
@@ -94,7 +95,7 @@ class RowWalk {
         walkedTo_ = std::max(walkedTo_, to);
     }
 
-    std::size_t row() const { return row_; }
+    std::size_t row() const { return row_; } // the scan being converted
 
   private:
     // Above a channel's first number playback holds that number's code (and the zero level for a
@@ -110,16 +111,16 @@ class RowWalk {
             return;
         firstNumbersFound_ = true;
         std::array<bool, kMaxChannels> found = seen_;
-        for (std::size_t r = row; r < input_.rows.size() && missing > 0; ++r) {
-            input_.rows.fieldsOf(r, fields_);
+        for (std::size_t r = row; r < input_.rows.scanCount() && missing > 0; ++r) {
+            input_.rows.fieldsOf(base_ + r, fields_);
             for (std::size_t c = 0; c < channels_.count && c < fields_.size(); ++c) {
                 if (found[c] || fields_[c].empty())
                     continue;
                 found[c] = true;
                 --missing;
                 try {
-                    held_[c] = ConvertCellToCode(fields_[c], input_.rows, r, c, channels_.ranges[c],
-                                                 volts_);
+                    held_[c] = ConvertCellToCode(fields_[c], input_.rows, base_ + r, c,
+                                                 channels_.ranges[c], volts_);
                 } catch (const ConversionError&) {
                     // Playback stops at that cell: the walk meets it there.
                 }
@@ -131,6 +132,7 @@ class RowWalk {
     const Channels& channels_;
     std::size_t firstRow_;
     ColumnDecimator& into_;
+    std::size_t base_; // the store's row of scan 0: rows here count scans
     std::array<std::uint16_t, kMaxChannels> held_{};
     std::size_t walkedTo_ = 0;              // rows before this are reflected in held_
     std::array<bool, kMaxChannels> seen_{}; // a number of the channel lies before walkedTo_
@@ -158,7 +160,7 @@ void RunPart(Part& part, const PreviewInput& input, const Channels& channels, st
         walk(rows);
     } catch (const ConversionError& error) {
         part.error = error.what();
-        part.errorRow = rows.row();
+        part.errorRow = input.rows.firstScanRow() + rows.row();
     } catch (const Cancelled&) {
         part.cancelled = true;
     }
@@ -197,8 +199,8 @@ void Combine(TablePreview& preview, std::vector<Part>& parts) {
 
 TablePreview EmptyPreview(const PreviewInput& input, const Channels& channels,
                           std::size_t& firstRow, std::size_t& rowCount, std::size_t columns) {
-    firstRow = std::min(firstRow, input.rows.size());
-    rowCount = std::min(rowCount, input.rows.size() - firstRow);
+    firstRow = std::min(firstRow, input.rows.scanCount());
+    rowCount = std::min(rowCount, input.rows.scanCount() - firstRow);
     TablePreview preview;
     preview.firstRow = firstRow;
     preview.rowCount = rowCount;

@@ -33,8 +33,9 @@ struct TablePreview {
     std::size_t columnCount = 0;
     std::size_t channels = 0;
     std::vector<DecimatedColumn> columns; // channel c's column i at c × columnCount + i
-    // Playback's error for the first cell it cannot convert, and that cell's row; empty when
-    // every cell converts. Rows from there on are not in the columns.
+    // Playback's error for the first cell it cannot convert, and that cell's row of the store
+    // (its line less one); empty when every cell converts. Rows from there on are not in the
+    // columns.
     std::string error;
     std::size_t errorRow = 0;
     // Every row is in the columns; false for a sketch, which holds only some of them.
@@ -42,7 +43,8 @@ struct TablePreview {
 };
 
 // Converts rows [firstRow, firstRow + rowCount) and decimates them into `columns` columns, in
-// `threads` parts side by side.
+// `threads` parts side by side. Rows here count the rows that play, one a scan: row 0 is the
+// store's RowStore::firstScanRow, and there are RowStore::scanCount of them.
 TablePreview PreviewTable(const PreviewInput& input, std::size_t firstRow, std::size_t rowCount,
                           std::size_t columns, unsigned threads = 2);
 

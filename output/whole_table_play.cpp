@@ -23,6 +23,8 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
     const ConvertedTable table =
         BuildSampleBuffer({settings.rows, channels, settings.boardRange, channelRanges});
 
+    observer.TableConverted(table.beyondRange);
+
     WholeTableOutcome outcome;
     if (observer.StopRequested()) {
         outcome.end = WholeTableEnd::Stopped;
@@ -37,7 +39,7 @@ WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSett
     }
 
     const std::size_t scanSize = static_cast<std::size_t>(channels);
-    const std::size_t rowCount = settings.rows.size();
+    const std::size_t rowCount = settings.rows.scanCount();
     double rateHz = settings.rateHz;
     WholeTableProgress progress;
     progress.rateHz = rateHz;

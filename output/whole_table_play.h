@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/dac_functions.h"
+#include "output/sample_conversion.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
 
@@ -38,6 +39,11 @@ class WholeTableObserver {
     // Told once the table is converted and the board set up, before the first block: false ends
     // the play there (a recording that cannot be made).
     virtual bool BoardReady() { return true; }
+    // Once the table is converted, before the board is set up: the cells of each channel that
+    // lie beyond its range.
+    virtual void TableConverted(std::span<const CellsBeyondRange> beyondRange) {
+        static_cast<void>(beyondRange);
+    }
     virtual void BlockSent(const WholeTableProgress& progress) = 0;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "row_store.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -45,12 +46,14 @@ std::size_t RowStore::memoryBytes() const {
 
 RowStore RowStore::Adopt(std::string bytes, std::vector<std::uint32_t> start,
                          std::vector<std::uint32_t> fieldCount,
-                         std::vector<std::uint32_t> fileColumns) {
+                         std::vector<std::uint32_t> fileColumns, ScanRows scans) {
     RowStore rows;
     rows.bytes_ = std::move(bytes);
     rows.start_ = std::move(start);
     rows.fieldCount_ = std::move(fieldCount);
     rows.fileColumns_ = std::move(fileColumns);
+    rows.firstScan_ = std::min(scans.first, rows.size());
+    rows.scanCount_ = std::min(scans.count, rows.size() - rows.firstScan_);
     // Capacity never written costs no memory; give back only a grown index's spare half.
     if (rows.start_.capacity() > rows.start_.size() * 3 / 2) {
         rows.start_.shrink_to_fit();

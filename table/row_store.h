@@ -40,13 +40,23 @@ class RowFields {
     std::size_t left_;
 };
 
+// The rows of a table that play as scans.
+struct ScanRows {
+    std::size_t first = 0;
+    std::size_t count = SIZE_MAX; // SIZE_MAX: every row from `first` on
+};
+
 // The cleaned rows of a loaded table, kept compactly: all fields in one byte buffer, and per row
 // only its place in that buffer and its field count. No field holds TAB, CR, LF or byte 0.
 class RowStore {
   public:
     RowStore() = default;
 
-    std::size_t size() const;                      // number of rows
+    std::size_t size() const; // number of rows
+    // The rows that play, one scan each: from the first row that holds a number to the last, so
+    // header lines above and blank or text lines below are rows of the file but no scans.
+    std::size_t firstScanRow() const { return firstScan_; }
+    std::size_t scanCount() const { return scanCount_; }
     std::size_t fieldCount(std::size_t row) const; // fields of that row, 0 or more
 
     // The row's fields in column order, one at a time. Throws std::out_of_range for a row past
@@ -70,10 +80,11 @@ class RowStore {
     std::size_t memoryBytes() const;
 
     // A store over parts laid out as below, taken over without a copy: the loader hands over its
-    // cleaned file buffer whole. `fileColumns` may be empty when no column was dropped.
+    // cleaned file buffer whole. `fileColumns` may be empty when no column was dropped. Every
+    // row is a scan unless `scans` says which rows are.
     static RowStore Adopt(std::string bytes, std::vector<std::uint32_t> start,
                           std::vector<std::uint32_t> fieldCount,
-                          std::vector<std::uint32_t> fileColumns);
+                          std::vector<std::uint32_t> fileColumns, ScanRows scans = {});
 
   private:
     // Fields of all rows, a row's fields joined by TAB, rows back to back. 8 bytes of index per
@@ -82,6 +93,8 @@ class RowStore {
     std::vector<std::uint32_t> start_;       // start of row r in bytes_; start_[size()] is the end
     std::vector<std::uint32_t> fieldCount_;  // a row of no field and one of one empty field differ
     std::vector<std::uint32_t> fileColumns_; // file column of each stored one; empty: the same
+    std::size_t firstScan_ = 0;
+    std::size_t scanCount_ = 0;
 };
 
 } // namespace arb

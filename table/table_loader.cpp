@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "table_loader.h"
 
+#include "file_listing.h"
 #include "line_cut.h"
 #include "message_quotes.h"
+#include "no_numbers_reason.h"
 #include "numeric_code.h"
+#include "tab_fields.h"
 #include "text_encoding.h"
+#include "volts_parser.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -108,6 +113,21 @@ class TableCleaner {
         }
         return kept;
     }
+    // From the first row with a number to the last: the rows above hold only header text and
+    // blanks (every column's first number is further down), the rows below only blanks and text.
+    // Asked after clean(), before the index is taken.
+    ScanRows scanRows() const {
+        std::size_t first = fieldCount_.size();
+        for (const std::uint32_t row : firstNumberRow_) {
+            if (row != kNoNumber)
+                first = std::min<std::size_t>(first, row);
+        }
+        std::size_t end = fieldCount_.size();
+        while (end > first && !holdsNumber(end - 1))
+            --end;
+        return {first, end - first};
+    }
+
     std::vector<std::uint32_t> takeStart() { return std::move(start_); }
     std::vector<std::uint32_t> takeFieldCount() { return std::move(fieldCount_); }
     OriginalLines takeOriginals() { return std::move(originals_); }
@@ -192,6 +212,29 @@ class TableCleaner {
         else if (write != from)
             std::memmove(buf_ + write, buf_ + from, to - from);
         return write + (to - from);
+    }
+
+    // Whether a cleaned row has a cell that Play reads as a number, or that the number test
+    // takes for one (Play then names it as it always did): so only text and blanks are cut off.
+    bool holdsNumber(std::size_t row) const {
+        RowFields fields(std::string_view(buf_ + start_[row], start_[row + 1] - start_[row]),
+                         fieldCount_[row]);
+        long double volts = 0;
+        for (std::string_view field; fields.next(field);) {
+            if (field.empty())
+                continue;
+            if (ParseVolts(field, '.', volts))
+                return true;
+            std::size_t code = 0;
+            try {
+                NumericCode(field, code);
+            } catch (const FloatingPointOverflow&) {
+                return true;
+            }
+            if (code == 0)
+                return true;
+        }
+        return false;
     }
 
     bool isNumber(std::string_view cell, std::uint32_t row, std::size_t column) const {
@@ -316,11 +359,7 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
             Fail(LoadFailure::TooLarge, path,
                  "its text is " + std::to_string(text.size()) +
                      " bytes long in UTF-8; texts of 2 GiB or more cannot be loaded.");
-        // A file without any TAB, even after a byte 0, is comma-separated.
-        const std::size_t textEnd = TextBeforeZeroByte(text).size();
-        if (text.find('\t') == std::string::npos)
-            std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(textEnd), ',',
-                         '\t');
+        std::size_t textEnd = TextBeforeZeroByte(text).size();
         if (textEnd == 0) {
             if (onFailedListing)
                 onFailedListing(std::string());
@@ -328,6 +367,15 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
                 Fail(LoadFailure::Empty, path, "the file is empty.");
             Fail(LoadFailure::NotText, path, "the file is not text: it begins with a zero byte.");
         }
+        const TableFormat format = DecideTableFormat(text);
+        // Kept for the reason of a file with no number, which looks at the text as written.
+        constexpr std::size_t kReasonSampleBytes = std::size_t{64} << 10;
+        const std::string sample = text.substr(0, std::min(textEnd, kReasonSampleBytes));
+        if (NeedsFieldRewrite(std::string_view(text).substr(0, textEnd), format))
+            textEnd = RewriteAsTabFields(text.data(), textEnd, format);
+        else if (format.separator == ',') // the fast way for the usual comma file
+            std::replace(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(textEnd), ',',
+                         '\t');
 
         TableCleaner cleaner(text, textEnd, path, progress);
         try {
@@ -337,15 +385,24 @@ LoadedTable LoadTableFromText(std::string text, const std::string& path,
                 onFailedListing(cleaner.listingAfterFailure());
             throw;
         }
+        const ScanRows scans = cleaner.scanRows();
         // Zero bytes after the text, or dropped columns, can leave most of the read buffer
         // unused; the table keeps only what it holds.
         if (text.capacity() - text.size() > text.size())
             text.shrink_to_fit();
         LoadedTable table;
+        table.format = format;
         table.columnCount = cleaner.columnCount();
         table.changedLines = cleaner.takeOriginals();
         table.rows = RowStore::Adopt(std::move(text), cleaner.takeStart(), cleaner.takeFieldCount(),
-                                     cleaner.fileColumns());
+                                     cleaner.fileColumns(), scans);
+        if (table.columnCount == 0) {
+            if (onFailedListing) {
+                const auto rows = std::make_shared<const RowStore>(std::move(table.rows));
+                onFailedListing(FileListing(rows, std::move(table.changedLines)).text());
+            }
+            Fail(LoadFailure::NoNumbers, path, NoColumnOfNumbersReason(sample, format));
+        }
         return table;
     } catch (const std::bad_alloc&) {
         Fail(LoadFailure::OutOfMemory, path, kNotEnoughMemoryReason);

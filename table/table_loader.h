@@ -4,6 +4,7 @@
 #include "original_lines.h"
 #include "progress.h"
 #include "row_store.h"
+#include "table_format.h"
 #include "text_utils.h"
 
 #include <cstddef>
@@ -22,6 +23,7 @@ enum class LoadFailure {
     Empty,         // no byte at all (after a byte-order mark)
     NotText,       // byte 0 first, so no line
     ValueOverflow, // a cell with the number form beyond the range of a double
+    NoNumbers,     // no column holds a number: nothing to play
     OutOfMemory,
 };
 
@@ -56,6 +58,7 @@ struct LoadedTable {
     std::size_t columnCount = 0; // columns that survived cleaning; handed to SetChannelCount
     // With `rows`, the file listing (FileListing): the lines as read of the rows cleaning changed.
     OriginalLines changedLines;
+    TableFormat format; // how the file writes its fields
 };
 
 // Receives the file's lines, each followed by CR LF (after the comma replacement, up to any byte 0)

@@ -32,13 +32,13 @@ class ExamplesTest : public QObject {
 };
 
 void ExamplesTest::everyExampleLoadsAndPlays() {
-    std::vector<std::uint16_t> sixteen(16, 0x8000); // the header line holds each channel's 0 V
-    for (std::uint16_t code : {32794, 32834, 32883, 32948, 33027, 33115, 33217, 33335, 33463, 33604,
-                               33758, 33925, 34105, 34295, 34501, 34718}) {
-        sixteen.push_back(code);
-    }
+    // The header lines play nothing: scan 0 is each file's first line of numbers.
+    const std::vector<std::uint16_t> sixteen = {
+        32794, 32834, 32883, 32948, 33027, 33115, 33217, 33335, 33463, 33604, 33758,
+        33925, 34105, 34295, 34501, 34718, 32820, 32896, 33001, 33128, 33282, 33463,
+        33666, 33898, 34154, 34433, 34741, 35072, 35425, 35806, 36212, 36638};
     const ExampleCase cases[] = {
-        {"sine-with-header.tsv", "sine-with-header.tsv - 1001 Rows, 1 Cols", 1, {32768, 33797}},
+        {"sine-with-header.tsv", "sine-with-header.tsv - 1001 Rows, 1 Cols", 1, {33797, 34822}},
         {"ramp-and-square.tsv",
          "ramp-and-square.tsv - 2000 Rows, 2 Cols",
          2,
@@ -47,7 +47,7 @@ void ExamplesTest::everyExampleLoadsAndPlays() {
         {"triangle-comma-separated.tsv",
          "triangle-comma-separated.tsv - 601 Rows, 2 Cols",
          2,
-         {6554, 58982, 7078, 58458}},
+         {7078, 58458, 7602, 57934}},
     };
 
     // A new example needs a case here.

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ class LoadTest : public QObject {
     void selectingAndLoadingFillsTheWindow();
     void doubleClickLoadsTheSameAsLoad();
     void theMaskLoadsNothingAndKeepsTheTable();
+    void aMaskInTheBoxListsFilesInsteadOfLoading();
     void failedLoadsLeaveNoTableAndSayWhy_data();
     void failedLoadsLeaveNoTableAndSayWhy();
     void channelSettingsKeepTheirRangesAcrossLoads();
@@ -118,13 +120,79 @@ void LoadTest::theMaskLoadsNothingAndKeepsTheTable() {
     QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
+namespace {
+
+QStringList Listed(const WindowFixture& fx) {
+    QStringList names;
+    for (int i = 0; i < fx.form->MainFileList->count(); ++i) {
+        names << fx.form->MainFileList->item(i)->text();
+    }
+    return names;
+}
+
+} // namespace
+
+// A name with * or ? sets the file list's mask (Enter or Load), and the box's context menu offers
+// the usual ones; the table loaded stays, and the mask goes back into the box.
+void LoadTest::aMaskInTheBoxListsFilesInsteadOfLoading() {
+    WindowFixture fx({{"a.tsv", "1\n"}, {"b.csv", "2,3\n"}, {"c.txt", "4 5\n"}, {"d", "6\n"}});
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    fx.load("a.tsv");
+    const auto rows = fx.form->Rows();
+
+    fx.form->MainFileEdit->setText(QStringLiteral("*.csv"));
+    QTest::keyClick(fx.form->MainFileEdit, Qt::Key_Return);
+    QCOMPARE(Listed(fx), (QStringList{"b.csv"}));
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.csv"));
+    QCOMPARE(fx.form->Rows(), rows);
+    QCOMPARE(fx.form->PlayReportLabel->text(), QString());
+    QVERIFY(fx.form->PlayButton->isEnabled());
+
+    fx.load("b.csv");
+    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("b.csv - 1 Rows, 2 Cols"));
+    QCOMPARE(fx.form->PlayReportLabel->text(), QStringLiteral("Separator: comma"));
+
+    fx.form->MainFileEdit->setText(QStringLiteral("?.t*;*.csv"));
+    fx.form->LoadButton->click();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt"}));
+
+    std::unique_ptr<QMenu> menu(fx.form->Files().nameBoxMenu());
+    QStringList offered;
+    QAction* everyFile = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isCheckable()) {
+            offered << action->text();
+            if (action->text() == QStringLiteral("*.*")) {
+                everyFile = action;
+            }
+        }
+    }
+    QCOMPARE(offered, (QStringList{"*.tsv", "*.csv", "*.txt", "*.*"}));
+    QVERIFY(everyFile != nullptr);
+    everyFile->trigger();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt", "d"})); // as on Windows
+    QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.*"));
+
+    // Back to the mask at start, which stays a text that does nothing.
+    fx.form->MainFileEdit->setText(QStringLiteral("*.tsv"));
+    fx.form->LoadButton->click();
+    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    const auto kept = fx.form->Rows();
+    fx.form->LoadButton->click();
+    QCOMPARE(fx.form->Rows(), kept);
+    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("b.csv - 1 Rows, 2 Cols"));
+    QVERIFY(fx.boxes.boxes.empty());
+}
+
 void LoadTest::failedLoadsLeaveNoTableAndSayWhy_data() {
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("status"); // the status line after the failed load
     QTest::newRow("missing file") << "missing.tsv"
                                   << "Cannot load 'missing.tsv': the file does not exist.";
-    QTest::newRow("mask in other case") << "*.TSV"
-                                        << "Cannot load '*.TSV': the file does not exist.";
+    QTest::newRow("no column of numbers")
+        << "words.tsv"
+        << "Cannot load 'words.tsv': no column of numbers: the lines hold no TAB, comma, "
+           "semicolon or space between numbers.";
     QTest::newRow("empty file") << "empty.tsv"
                                 << "Cannot load 'empty.tsv': the file is empty.";
     QTest::newRow("a folder") << "folder.tsv"
@@ -140,7 +208,10 @@ void LoadTest::failedLoadsLeaveNoTableAndSayWhy_data() {
 void LoadTest::failedLoadsLeaveNoTableAndSayWhy() {
     QFETCH(QString, boxText);
     QFETCH(QString, status);
-    WindowFixture fx({{"table.tsv", kHeaderTable}, {"empty.tsv", ""}, {"huge.tsv", "1e999\n"}});
+    WindowFixture fx({{"table.tsv", kHeaderTable},
+                      {"empty.tsv", ""},
+                      {"huge.tsv", "1e999\n"},
+                      {"words.tsv", "time\tvolts\n"}});
     QVERIFY(QDir(fx.folder.path()).mkdir("folder.tsv"));
     fx.load("table.tsv");
     QVERIFY(fx.form->PlayButton->isEnabled());
@@ -199,12 +270,12 @@ void LoadTest::channelSettingsKeepTheirRangesAcrossLoads() {
     QCOMPARE(fx.form->ChannelControls()[2].RangeCombo->geometry(), QRect(152, 32, 64, 21));
     QCOMPARE(fx.form->ChannelControls()[5].RangeCombo->geometry(), QRect(368, 32, 64, 21));
 
-    // A file of text only: one row, no column, and still a table that Play can use.
+    // A file of text only has nothing to play: no table, and the settings of the last table stay.
     fx.load("text.tsv");
-    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("text.tsv - 1 Rows, 0 Cols"));
-    QVERIFY(fx.form->ChannelControls().empty());
-    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("text.tsv - 1 Rows, 0 Cols"));
-    QVERIFY(fx.form->PlayButton->isEnabled());
+    QCOMPARE(fx.form->FileLabel->text(), QString());
+    QVERIFY(fx.form->Rows() == nullptr);
+    QCOMPARE(fx.form->ChannelControls().size(), std::size_t{6});
+    QVERIFY(!fx.form->PlayButton->isEnabled());
 }
 
 // Picking a board range sets every channel's range to it, so the volts at the outputs are the

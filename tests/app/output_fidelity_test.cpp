@@ -113,12 +113,12 @@ void OutputFidelityTest::playsWhatTheFileSays_data() {
          .rangeAfterLoad = 0,
          .sent = "0000 8000 FFFF",
          .pane = "0\n2.5\n5\n"},
-        // Cells above a column's first number, a header's or empty ones, take that number
-        // instead of the zero level, so no loop starts with a 0 V scan.
+        // A header line is no scan, and empty cells above a column's first number take that
+        // number instead of the zero level, so no loop starts with a 0 V scan.
         {.name = "header line and empty cells above the first number",
          .file = "time\tvolts\r\n1\t\r\n2\t-1\r\n",
          .channels = 2,
-         .sent = "8CCD 7333 8CCD 7333 999A 7333",
+         .sent = "8CCD 7333 999A 7333",
          .pane = "time\tvolts\n1\t\n2\t-1\n",
          .settings = 2},
         // With Repeat every row goes out: the rows after the whole block as one shorter block.
@@ -145,7 +145,7 @@ void OutputFidelityTest::playsWhatTheFileSays_data() {
         {.name = "UTF-16 LE with a header outside ASCII",
          .file = Utf16(QString::fromUtf8("U/µV\tI/mA\r\n1\t2\r\n3\t4\r\n"), false),
          .channels = 2,
-         .sent = "8CCD 999A 8CCD 999A A666 B333",
+         .sent = "8CCD 999A A666 B333",
          .pane = QString::fromUtf8("U/µV\tI/mA\n1\t2\n3\t4\n"),
          .settings = 2},
         {.name = "UTF-16 BE",
@@ -162,9 +162,9 @@ void OutputFidelityTest::playsWhatTheFileSays_data() {
          .settings = 16},
         // Errors say where and why, and the status line does not stay on "Parsing file…".
         {.name = "bad cell names its line and column",
-         .file = "name\tvolts\r\nA\t1\r\nB\t2\r\nC\tabc\r\n",
-         .box = "'abc' is not a valid floating point value\nline 4, column 2",
-         .pane = "name\tvolts\nA\t1\nB\t2\nC\tabc\n"},
+         .file = "name\tvolts\r\nA\t1\r\nC\tabc\r\nB\t2\r\n",
+         .box = "'abc' is not a valid floating point value\nline 3, column 2",
+         .pane = "name\tvolts\nA\t1\nC\tabc\nB\t2\n"},
         {.name = "failed load names the file and the reason",
          .file = "1\r\n",
          .then = "missing.tsv",

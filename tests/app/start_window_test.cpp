@@ -4,12 +4,15 @@
 // reaches the log.
 
 #include "app/board_monitor.h"
+#include "app/installed_examples.h"
 #include "app/main_form.h"
 #include "app/start_window.h"
 #include "board/active_board.h"
 #include "window_fixture.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +125,44 @@ class StartWindowTest : public QObject {
             named = named || (line.category == QLatin1String("arbdemo.load") &&
                               line.text == window->PlayReportLabel->text());
         QVERIFY(named);
+    }
+
+    // Started in a folder removed meanwhile (a shell's folder deleted under it), the window still
+    // opens, showing what is left of the path.
+    void aWindowStartsInAFolderThatIsGone() {
+        const test::WorkingDirectoryGuard cwd;
+        QString gonePath;
+        {
+            QTemporaryDir gone;
+            gonePath = gone.path();
+            QVERIFY(QDir::setCurrent(gonePath));
+        }
+        QVERIFY(!QFileInfo::exists(gonePath));
+        ActiveBoard board("libarb_no_such_board.so");
+        test::RecordingMessageBoxes boxes;
+        const auto window = StartWindow(board, boxes);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->MainDirList->count() >= 1);
+    }
+
+    // An installed program finds its examples beside its own folder; one run where it was built
+    // finds none and starts on the current folder.
+    void anInstalledProgramFindsItsExamples() {
+        const test::WorkingDirectoryGuard cwd;
+        QTemporaryDir prefix;
+        QDir::setCurrent(prefix.path()); // the last test's folder is gone
+        QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+        const QString bin = prefix.filePath(QStringLiteral("bin"));
+        QCOMPARE(InstalledExamplesFolder(bin), QString());
+        const QString examples = prefix.filePath(QStringLiteral("share/doc/arbdemo/examples"));
+        QVERIFY(QDir().mkpath(examples));
+        QCOMPARE(InstalledExamplesFolder(bin), QDir::cleanPath(examples));
+
+        ActiveBoard board("libarb_no_such_board.so");
+        test::RecordingMessageBoxes boxes;
+        const auto window = StartWindow(board, boxes, InstalledExamplesFolder(bin));
+        QCOMPARE(window->Files().folder(), QDir::cleanPath(examples));
+        QVERIFY(window->Rows() == nullptr);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "arb_version.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_rows.h"
+#include "tests/support/tool_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ class ArbplayProcess : public ::testing::Test {
     // Starts arbplay with `arguments`, the stand-in library on the library path (unless
     // `withLibrary` is false) and `environment` added.
     pid_t Start(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& environment = {}, bool withLibrary = true) {
+                const std::vector<std::string>& environment = {}, bool withLibrary = true,
+                const std::string& input = "/dev/null") {
         std::vector<std::string> variables = {
             "LD_LIBRARY_PATH=" + std::string(withLibrary ? VENDOR_LIBRARY_DIR : "/nonexistent"),
             "ARB_BOARD_LOG=" + logPath};
@@ -94,7 +96,7 @@ class ArbplayProcess : public ::testing::Test {
 
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -119,8 +121,9 @@ class ArbplayProcess : public ::testing::Test {
     }
 
     Finished Run(const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment = {}, bool withLibrary = true) {
-        return Wait(Start(arguments, environment, withLibrary));
+                 const std::vector<std::string>& environment = {}, bool withLibrary = true,
+                 const std::string& input = "/dev/null") {
+        return Wait(Start(arguments, environment, withLibrary, input));
     }
 
     // Waits until the board log holds `count` lines starting with `start`. The time limit only
@@ -180,8 +183,8 @@ struct StatusCase {
 };
 
 TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
-    const std::string bad = dir.write("bad.tsv", "1\n2\n abc\n");
-    const std::string huge = dir.write("huge.tsv", "1\n" + std::string(5'000'000, 'x') + "\n");
+    const std::string bad = dir.write("bad.tsv", "1\n abc\n2\n");
+    const std::string huge = dir.write("huge.tsv", "1\n" + std::string(5'000'000, 'x') + "\n2\n");
     const std::string words = dir.write("words.tsv", "time\tvolts\n");
     const std::string usage =
         "usage: arbplay [-c N] [-r HZ] [-R RANGE] [-n K] [--simulated] [--record FILE] FILE\n";
@@ -210,13 +213,15 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
          {},
          2,
          kBoardLine + "arbplay: " + bad +
-             ", line 3, column 1: ' abc' is not a valid floating point value\n",
+             ", line 2, column 1: ' abc' is not a valid floating point value\n",
          0},
         {"no numbers",
          {words},
          {},
          2,
-         "arbplay: " + words + " holds no column of numbers to play\n",
+         "arbplay: Cannot load '" + words +
+             "': no column of numbers: the lines hold no TAB, comma, semicolon or space between "
+             "numbers.\n",
          0},
         // Made once the board is set up, so that a table that cannot play leaves no file.
         {"record file cannot be made",
@@ -302,6 +307,64 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
             EXPECT_TRUE(run.boardLog.back().starts_with("DACOutputProcess")) << c.name;
         }
     }
+}
+
+// The codes of the DACOutputProcess calls in the board log, one after the other.
+std::vector<std::uint16_t> CodesSent(const std::vector<std::string>& boardLog) {
+    std::vector<std::uint16_t> codes;
+    for (const std::string& line : boardLog) {
+        if (!line.starts_with("DACOutputProcess"))
+            continue;
+        std::istringstream in(line.substr(line.find(')') + 1));
+        for (unsigned code = 0; in >> code;)
+            codes.push_back(static_cast<std::uint16_t>(code));
+    }
+    return codes;
+}
+
+// The same tables as the window's test: arbplay reads them as the window does, says the separator
+// it found and the cells beyond the range on stderr, and refuses the rest with the same reason.
+TEST_F(ArbplayProcess, PlaysTablesAsTheirToolsWriteThem) {
+    for (const test::ToolTable& t : test::ToolTables()) {
+        SCOPED_TRACE(t.name);
+        const std::string path = dir.write("table.csv", t.bytes);
+        std::remove(logPath.c_str());
+        const Finished run = Run({path});
+        if (!t.refusal.empty()) {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err, "arbplay: Cannot load '" + path + "': " + t.refusal + "\n");
+            EXPECT_TRUE(run.boardLog.empty());
+            continue;
+        }
+        EXPECT_EQ(run.status, 0);
+        std::string err;
+        if (!t.separator.empty())
+            err += "arbplay: " + path + " read with separator " + t.separator + "\n";
+        err += kBoardLine;
+        if (!t.beyondRange.empty())
+            err += "arbplay: " + t.beyondRange + "\n";
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(CodesSent(run.boardLog), test::CodesOnTenVolts(t.volts));
+    }
+}
+
+// "-" reads the table from standard input, as a pipe hands it over.
+TEST_F(ArbplayProcess, ReadsTheTableFromStandardInput) {
+    const test::ToolTable german = test::ToolTables().front();
+    const Finished piped = Run({"-"}, {}, true, dir.write("piped", german.bytes));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "arbplay: standard input read with separator " + german.separator + "\n" +
+                             kBoardLine);
+    EXPECT_EQ(CodesSent(piped.boardLog), test::CodesOnTenVolts(german.volts));
+
+    const Finished nothing = Run({"-"});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.err, "arbplay: Cannot load 'standard input': the file is empty.\n");
+
+    const Finished bad = Run({"-"}, {}, true, dir.write("bad", "1\nx\n2\n"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, kBoardLine + "arbplay: standard input, line 2, column 1: 'x' is not a "
+                                    "valid floating point value\n");
 }
 
 TEST_F(ArbplayProcess, HelpAndVersionOnStdout) {

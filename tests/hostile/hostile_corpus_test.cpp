@@ -42,7 +42,8 @@ struct Expected {
     std::size_t columnCount = 0;
     std::vector<std::string> firstRows;
     // Its conversion on "±10V" with one channel per column (1 to 16): the error text, or the
-    // first and the last codes of the buffer.
+    // first and the last codes of the buffer (one scan a row from the first line with a number
+    // to the last).
     std::string conversionError;
     std::vector<std::uint16_t> firstCodes, lastCodes;
 
@@ -83,6 +84,8 @@ struct HostileFile {
 const std::string kEmpty = "the file is empty.";
 const std::string kNotText = "the file is not text: it begins with a zero byte.";
 const std::string kNotRegular = "it is not a regular file.";
+const std::string kNoNumbers =
+    "no column of numbers: the lines hold no TAB, comma, semicolon or space between numbers.";
 
 std::string TooLarge(std::string_view number, int line, int column) {
     return "the number " + QuoteCell(number) + " in line " + std::to_string(line) + ", column " +
@@ -112,21 +115,20 @@ std::vector<HostileFile> Corpus() {
         {"zero_mid_line.tsv",
          {},
          Loads("zero_mid_line.tsv - 3 Rows, 2 Cols", 2, {"\r\n\r\n", "0.5\r\n-2\r\n", "1.5\r\n"})
-             .converts({0x8666, kMinus2, 0x8666, kMinus2, 0x9333, kMinus2})},
-        // Binary files end at their first byte 0; their text cells hold no number.
-        {"png_header.png",
-         {},
-         Loads("png_header.png - 2 Rows, 0 Cols", 0, {"", ""}).converts({kZero, kZero})},
-        {"elf_header.bin", {}, Loads("elf_header.bin - 1 Rows, 0 Cols", 0, {""}).converts({kZero})},
-        // UTF-16 with its mark is decoded; the header's cells take their columns' first numbers.
+             .converts({0x8666, kMinus2, 0x9333, kMinus2})},
+        // Binary files end at their first byte 0; their text cells hold no number, which leaves
+        // no table.
+        {"png_header.png", {}, Fails(LoadFailure::NoNumbers, kNoNumbers)},
+        {"elf_header.bin", {}, Fails(LoadFailure::NoNumbers, kNoNumbers)},
+        // UTF-16 with its mark is decoded; the header line is no scan.
         {"utf16le.tsv",
          {},
          Loads("utf16le.tsv - 2 Rows, 2 Cols", 2, {"\r\n\r\n", "1\r\n2\r\n"})
-             .converts({kPlus1, kPlus2, kPlus1, kPlus2})},
+             .converts({kPlus1, kPlus2})},
         {"utf16be.tsv",
          {},
          Loads("utf16be.tsv - 2 Rows, 2 Cols", 2, {"\r\n\r\n", "1\r\n2\r\n"})
-             .converts({kPlus1, kPlus2, kPlus1, kPlus2})},
+             .converts({kPlus1, kPlus2})},
         // UTF-32 is named, not taken for UTF-16 whose first character is 0.
         {"utf32le.tsv",
          {},
@@ -142,7 +144,7 @@ std::vector<HostileFile> Corpus() {
         {"utf8_bom_header.csv",
          {},
          Loads("utf8_bom_header.csv - 3 Rows, 2 Cols", 2, {"\r\n\r\n", "0\r\n1\r\n", "1\r\n-1\r\n"})
-             .converts({kZero, kPlus1, kZero, kPlus1, kPlus1, kMinus1})},
+             .converts({kZero, kPlus1, kPlus1, kMinus1})},
         {"utf8_bom_number.tsv",
          {},
          Loads("utf8_bom_number.tsv - 2 Rows, 2 Cols", 2, {"3\r\n1\r\n", "2\r\n-1\r\n"})
@@ -154,7 +156,7 @@ std::vector<HostileFile> Corpus() {
         {"lf_cr.tsv",
          {},
          Loads("lf_cr.tsv - 4 Rows, 2 Cols", 2, {"0\r\n1\r\n", "\r\n", "2\r\n3\r\n", "\r\n"})
-             .converts({kZero, kPlus1, kZero, kPlus1, kPlus2, kPlus3, kPlus2, kPlus3})},
+             .converts({kZero, kPlus1, kZero, kPlus1, kPlus2, kPlus3})}, // no last blank scan
         // Below a column's first number cells are not tested, so 1e400 loads and fails only when
         // converted; 1e-400 is merely 0 V.
         {"tiny_and_huge_below.tsv",
@@ -234,7 +236,7 @@ std::vector<HostileFile> Corpus() {
             return dir.write("empty_lines_10M.tsv", std::string(10'000'000, '\n') + "1\n");
         },
         Loads("empty_lines_10M.tsv - 10000001 Rows, 1 Cols", 1, {"\r\n", "\r\n"})
-            .converts({kPlus1, kPlus1}, {kPlus1, kPlus1}));
+            .converts({kPlus1}, {kPlus1})); // one scan: the blank lines above are none
     return files;
 }
 
@@ -333,7 +335,7 @@ void CheckConversion(const LoadedTable& table, const Expected& expected) {
         const ConvertedTable converted = BuildSampleBuffer({table.rows, channels, 3, ranges});
         EXPECT_EQ(expected.conversionError, "");
         const TSampleBuffer& codes = converted.samples;
-        ASSERT_EQ(codes.size(), table.rows.size() * static_cast<std::size_t>(channels));
+        ASSERT_EQ(codes.size(), table.rows.scanCount() * static_cast<std::size_t>(channels));
         ASSERT_GE(codes.size(), expected.firstCodes.size());
         ASSERT_GE(codes.size(), expected.lastCodes.size());
         EXPECT_TRUE(
@@ -399,6 +401,7 @@ void CheckHostileFile(const HostileFile& file, const HostileDir& dir) {
         // A file that cannot be read is refused before anything of it is shown.
         const bool read = *expected.failure == LoadFailure::Empty ||
                           *expected.failure == LoadFailure::NotText ||
+                          *expected.failure == LoadFailure::NoNumbers ||
                           *expected.failure == LoadFailure::ValueOverflow;
         EXPECT_EQ(listed, read);
     } else {

@@ -65,5 +65,30 @@ TEST(PlayingReport, WrapsTheFigure) {
     EXPECT_EQ(PlayingReport(100, 1000, '.'), "Playing 0.1-sec file\u2026");
 }
 
+// One clause a channel with cells beyond its range, naming the volts they play as.
+TEST(BeyondRangeReport, SaysEachChannelOnceWithWhatItPlays) {
+    const std::vector<CellsBeyondRange> channels = {
+        {100, 90, 12, true, false}, {5, 0, 0, false, false}, {4, 2, 3, true, true}};
+    EXPECT_EQ(BeyondRangeReport(channels, std::vector<BoardRange>{3, 3, 0}, '.'),
+              "channel 1: 90 of 100 cells beyond \u00b110V, first at line 12; they play as +9.9997 "
+              "V | channel 3: 2 of 4 cells beyond 0-5V, first at line 3; they play as +4.9999 V "
+              "or 0 V");
+    EXPECT_EQ(BeyondRangeReport(channels, std::vector<BoardRange>{1, 2, 2}, ','),
+              "channel 1: 90 of 100 cells beyond \u00b15V, first at line 12; they play as +4,9998 "
+              "V | channel 3: 2 of 4 cells beyond 0-10V, first at line 3; they play as +9,9998 V "
+              "or 0 V");
+    const std::vector<CellsBeyondRange> index = {{40, 29, 13, true, false, true}};
+    EXPECT_EQ(BeyondRangeReport(index, std::vector<BoardRange>{3}, '.'),
+              "channel 1: 29 of 40 cells beyond \u00b110V, first at line 13; they play as +9.9997 "
+              "V; the column counts the rows, like the index column pandas' to_csv writes unless "
+              "given index=False");
+    const std::vector<CellsBeyondRange> below = {{3, 1, 7, false, true}};
+    EXPECT_EQ(BeyondRangeReport(below, std::vector<BoardRange>{1}, '.'),
+              "channel 1: 1 of 3 cells beyond \u00b15V, first at line 7; they play as -5 V");
+    EXPECT_EQ(
+        BeyondRangeReport(std::vector<CellsBeyondRange>(3), std::vector<BoardRange>{3, 3, 3}, '.'),
+        "");
+}
+
 } // namespace
 } // namespace arb

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "output/sample_conversion.h"
 
-#include "output/volts_parser.h"
 #include "table/extended_precision.h"
 #include "table/table_loader.h"
+#include "table/volts_parser.h"
 #include "tests/support/row_store_writer.h"
 #include "tests/support/test_rows.h"
 
@@ -189,7 +189,7 @@ TEST(SampleConversion, ErrorTextsAndPlaces) {
 // The place counts the file's columns, also those the loader dropped for holding no number.
 TEST(SampleConversion, ErrorPlaceCountsTheFilesColumns) {
     const LoadedTable table =
-        LoadTableFromText("name\tnote\tvolts\r\nA\tx\t1\r\n\r\nB\ty\tbad\r\n", "t.tsv");
+        LoadTableFromText("name\tnote\tvolts\r\nA\tx\t1\r\n\r\nB\ty\tbad\r\nC\tz\t2\r\n", "t.tsv");
     ASSERT_EQ(table.columnCount, 1u);
     try {
         Convert(table.rows, 1, kPlusMinus10, {kPlusMinus10});
@@ -198,6 +198,62 @@ TEST(SampleConversion, ErrorPlaceCountsTheFilesColumns) {
         EXPECT_STREQ(error.what(), "'bad' is not a valid floating point value");
         EXPECT_EQ(error.place(), "line 4, column 3");
     }
+}
+
+// Only the rows between the first and the last with a number become scans; above a channel's
+// first number inside them, its cells take that number, and a cell's place stays its line.
+TEST(SampleConversion, ConvertsTheRowsThatPlay) {
+    const LoadedTable table =
+        LoadTableFromText("t\tv\r\n\r\n1\t\r\n2\t-1\r\n\r\n3\tx\r\n\r\nend\r\n", "t.tsv");
+    ASSERT_EQ(table.rows.firstScanRow(), 2u);
+    ASSERT_EQ(table.rows.scanCount(), 4u);
+    try {
+        Convert(table.rows, 2, kPlusMinus10, {kPlusMinus10, kPlusMinus10});
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.place(), "line 6, column 2");
+    }
+    EXPECT_EQ(Convert(table.rows, 1, kPlusMinus10, {kPlusMinus10}),
+              (TSampleBuffer{0x8CCD, 0x999A, 0x999A, 0xA666}));
+    const LoadedTable second = LoadTableFromText("x\ty\n\t5\n1\t\n", "t.tsv");
+    EXPECT_EQ(Convert(second.rows, 2, kPlusMinus10, {kPlusMinus10, kPlusMinus10}),
+              (TSampleBuffer{0x8CCD, 0xC000, 0x8CCD, 0xC000}));
+}
+
+// Cells beyond a channel's range are counted: how many of its cells, the first one's line, and on
+// which side. A cell at the range's very end is in it, though the top plays one step lower.
+TEST(SampleConversion, CountsCellsBeyondEachChannelsRange) {
+    const RowStore rows = RowsFromText("10\t0\t-1\n10.5\t5\t0\n\t5.5\t-0.001\n-11\t-0\t1\n");
+    const ConvertedTable table = Build(rows, 4, kPlusMinus10, {kPlusMinus10, k0To5, k0To5, k0To5});
+    ASSERT_EQ(table.beyondRange.size(), 4u);
+    const auto counted = [&](std::size_t c) {
+        const CellsBeyondRange& b = table.beyondRange[c];
+        return std::vector<std::size_t>{b.cells, b.beyond, b.firstLine, b.aboveTop, b.belowBottom};
+    };
+    EXPECT_EQ(counted(0), (std::vector<std::size_t>{3, 2, 2, 1, 1}));
+    EXPECT_EQ(counted(1), (std::vector<std::size_t>{4, 1, 3, 1, 0}));
+    EXPECT_EQ(counted(2), (std::vector<std::size_t>{4, 2, 1, 0, 1}));
+    EXPECT_EQ(counted(3), (std::vector<std::size_t>{0, 0, 0, 0, 0})); // no fourth column
+}
+
+// A column beyond the range that counts the rows from 0 or 1 is told apart, for the report to
+// name it as a likely row index.
+TEST(SampleConversion, TellsAColumnThatCountsTheRows) {
+    const auto counts = [](const std::string& column) {
+        std::string text = "i\n";
+        for (char ch : column)
+            text += ch == ' ' ? std::string("\n") : std::string(1, ch);
+        const LoadedTable table = LoadTableFromText(text, "t.csv");
+        const ConvertedTable converted = Build(table.rows, 1, k0To5, {k0To5});
+        return converted.beyondRange.at(0).countsRows;
+    };
+    EXPECT_TRUE(counts("0 1 2 3 4 5 6"));
+    EXPECT_TRUE(counts("1 2 3 4 5 6"));
+    EXPECT_TRUE(counts("0 1.0 2 3e0 4 5 6")); // the values count, whatever their spelling
+    EXPECT_FALSE(counts("2 3 4 5 6 7"));      // another start
+    EXPECT_FALSE(counts("0 1 2 3 4 5 7"));    // a gap
+    EXPECT_TRUE(counts("0 1 2 3 4 5 6 x"));   // text at the end is no scan
+    EXPECT_FALSE(counts("0 1 2  3 4 5 6"));   // a blank row between breaks the count
 }
 
 TEST(ConversionError, PlaceIsEmptyWithoutALine) {

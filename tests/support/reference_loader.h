@@ -4,12 +4,15 @@
 // A plain loader that follows the file rules step by step, written apart from the loader and
 // sharing none of its text routines: a byte-order mark dropped or decoded, lines cut character
 // by character, one string per line and per field, columns cleaned from the last to the first.
-// Only the number rule (NumericCode) is the program's own. Tests and the loader's fuzz target
-// check the loader against it.
+// Only the number rules (NumericCode, ParseVolts) and the choice of separator (DecideTableFormat,
+// tested on its own) are the program's own. Tests and the loader's fuzz target check the loader
+// against it.
 
 #include "table/numeric_code.h"
 #include "table/row_store.h"
+#include "table/table_format.h"
 #include "table/table_loader.h"
+#include "table/volts_parser.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,11 +27,13 @@ namespace arb::test {
 using ReferenceRow = std::vector<std::string>;
 
 struct ReferenceTable {
-    std::string listing; // every line after the comma replacement, each followed by CR LF
+    std::string listing; // every line's fields joined by TAB, each line followed by CR LF
     std::optional<LoadFailure> failure;
     std::vector<ReferenceRow> rows; // cleaned fields of each row
     std::size_t columnCount = 0;
     std::vector<std::size_t> fileColumns; // the file column of each kept one
+    std::size_t firstScan = 0;            // the first row with a number
+    std::size_t scanCount = 0;            // rows from there to the last with a number Play reads
 };
 
 inline std::string ReferenceUtf8(std::uint32_t ch) {
@@ -94,28 +99,85 @@ inline std::vector<std::string> ReferenceLines(std::string_view text) {
     return lines;
 }
 
+// The fields of one line in the given format: split at the separator (a run of spaces, none
+// counted before the first field or after the last), a field from an opening double quote to a
+// closing one right before a separator or the line's end read without them ("" is "), a TAB in
+// a field a space, a decimal comma made a full stop where that gives a number Play reads.
+inline ReferenceRow ReferenceFields(const std::string& line, const TableFormat& format) {
+    const char separator = format.separator;
+    const bool spaces = separator == ' ';
+    ReferenceRow row;
+    std::size_t i = 0;
+    if (spaces) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i == line.size())
+            return {""};
+    }
+    while (true) {
+        std::string field;
+        std::optional<std::size_t> close;
+        if (i < line.size() && line[i] == '"') {
+            for (std::size_t j = i + 1; j < line.size(); ++j) {
+                if (line[j] == '"' && j + 1 < line.size() && line[j + 1] == '"') {
+                    ++j;
+                } else if (line[j] == '"') {
+                    if (j + 1 == line.size() || line[j + 1] == separator)
+                        close = j;
+                    break;
+                }
+            }
+        }
+        if (close) {
+            for (std::size_t j = i + 1; j < *close; ++j) {
+                field += line[j] == '\t' ? ' ' : line[j];
+                if (line[j] == '"')
+                    ++j;
+            }
+            i = *close + 1;
+        } else {
+            for (; i < line.size() && line[i] != separator; ++i)
+                field += line[i] == '\t' ? ' ' : line[i]; // only beside another separator
+        }
+        if (format.decimalComma && std::count(field.begin(), field.end(), ',') == 1 &&
+            field.find('.') == std::string::npos) {
+            std::string withStop = field;
+            std::replace(withStop.begin(), withStop.end(), ',', '.');
+            long double volts = 0;
+            if (ParseVolts(withStop, '.', volts))
+                field = withStop;
+        }
+        row.push_back(field);
+        if (i == line.size())
+            return row;
+        ++i;
+        if (spaces) {
+            while (i < line.size() && line[i] == ' ')
+                ++i;
+            if (i == line.size())
+                return row;
+        }
+    }
+}
+
 inline ReferenceTable ReferenceLoad(std::string_view fileBytes) {
     ReferenceTable expected;
-    std::string text = ReferenceDecoded(fileBytes);
-    if (text.find('\t') == std::string::npos) // a TAB after a byte 0 counts too
-        std::replace(text.begin(), text.end(), ',', '\t');
+    const std::string text = ReferenceDecoded(fileBytes);
+    const TableFormat format = DecideTableFormat(text);
 
     const std::vector<std::string> lines = ReferenceLines(text);
-    for (const std::string& line : lines)
-        expected.listing += line + "\r\n";
     if (lines.empty()) {
         expected.failure = text.empty() ? LoadFailure::Empty : LoadFailure::NotText;
         return expected;
     }
 
-    for (const std::string& line : lines) {
-        ReferenceRow row(1);
-        for (char c : line) {
-            if (c == '\t')
-                row.emplace_back();
-            else
-                row.back() += c;
-        }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        // A first line that names the separator stays as an empty line.
+        const ReferenceRow row =
+            l == 0 && format.separatorLine() ? ReferenceRow{""} : ReferenceFields(lines[l], format);
+        for (std::size_t f = 0; f < row.size(); ++f)
+            expected.listing += (f > 0 ? "\t" : "") + row[f];
+        expected.listing += "\r\n";
         expected.columnCount = std::max(expected.columnCount, row.size());
         expected.rows.push_back(row);
     }
@@ -148,6 +210,38 @@ inline ReferenceTable ReferenceLoad(std::string_view fileBytes) {
                     row.erase(row.begin() + static_cast<std::ptrdiff_t>(column));
         }
     }
+    if (expected.columnCount == 0) {
+        expected.failure = LoadFailure::NoNumbers;
+        return expected;
+    }
+    // Scans: from the first row with a number (cells above each column's first number are blank
+    // now) to the last row with a cell that either number rule takes for one.
+    const auto rowHas = [](const ReferenceRow& row, auto isNumber) {
+        return std::any_of(row.begin(), row.end(), [&](const std::string& cell) {
+            return !cell.empty() && isNumber(cell);
+        });
+    };
+    const auto numericCode = [](const std::string& cell) {
+        std::size_t code = 0;
+        try {
+            NumericCode(cell, code);
+        } catch (const FloatingPointOverflow&) {
+            return true;
+        }
+        return code == 0;
+    };
+    const auto playsAsNumber = [&](const std::string& cell) {
+        long double volts = 0;
+        return ParseVolts(cell, '.', volts) || numericCode(cell);
+    };
+    std::size_t first = 0;
+    while (!rowHas(expected.rows[first], numericCode))
+        ++first;
+    std::size_t end = expected.rows.size();
+    while (!rowHas(expected.rows[end - 1], playsAsNumber))
+        --end;
+    expected.firstScan = first;
+    expected.scanCount = end - first;
     return expected;
 }
 

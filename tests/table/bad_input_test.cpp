@@ -230,10 +230,16 @@ TEST_F(BadInput, OneHundredThousandColumns) {
     ASSERT_EQ(fields.size(), kColumns);
     EXPECT_EQ(fields[kColumns - 1], "9");
 
-    // With text only, every one of them is removed.
-    const LoadedTable textOnly = LoadTable(dir_.write("names.tsv", header + text));
-    EXPECT_EQ(textOnly.columnCount, 0u);
-    EXPECT_EQ(textOnly.rows.fieldCount(1), 0u);
+    // With text only, every one of them is removed, which leaves no table.
+    std::string listing;
+    try {
+        LoadTable(dir_.write("names.tsv", header + text),
+                  [&](std::string&& lines) { listing = std::move(lines); });
+        ADD_FAILURE() << "a table without a column of numbers loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.failure(), LoadFailure::NoNumbers);
+    }
+    EXPECT_EQ(listing.size(), header.size() + text.size() + 2); // the lines as read, CR LF ended
 }
 
 } // namespace

@@ -39,7 +39,6 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
          2},
         {"commas separate when no TAB", "a,b\n1,2\n", {{"", ""}, {"1", "2"}}, 2},
         {"with a TAB, commas are characters", "1,5\t2\n3,5\t4\n", {{"2"}, {"4"}}, 1},
-        {"only text: every column removed", "time\tvolts\n", {{}}, 0},
         {"one column without separators", "x\n5\ny\n", {{""}, {"5"}, {"y"}}, 1},
         {"lines ending in TAB lose the empty column", "1\t\n2\t\n", {{"1"}, {"2"}}, 1},
         {"extra empty line adds a row", "1\n\n", {{"1"}, {""}}, 1},
@@ -53,7 +52,6 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
         {"CR-only line ends", "a\rb\r1\r", {{""}, {""}, {"1"}}, 1},
         {"LF CR gives an extra empty row", "1\n\r2\n\r", {{"1"}, {""}, {"2"}, {""}}, 1},
         {"first number at the bottom", "a\tb\nc\td\n\t5\n", {{""}, {""}, {"5"}}, 1},
-        {"a TAB after byte 0 still keeps commas", "1,2\n\0\t"s, {{}}, 0},
         {"a UTF-8 byte-order mark is dropped",
          "\xEF\xBB\xBF"
          "1\t2\n",
@@ -93,6 +91,88 @@ TEST_F(TableLoader, CleansColumnsAndKeepsEveryLineAsARow) {
         const LoadedTable table = load(c.file);
         EXPECT_EQ(test::StoredRows(table.rows), c.rows) << c.what;
         EXPECT_EQ(table.columnCount, c.columnCount) << c.what;
+    }
+}
+
+// A file in which no column holds a number leaves no table, and the reason says what the program
+// looked for and, where the text shows it, what to change.
+TEST_F(TableLoader, RefusesAFileWithoutAColumnOfNumbers) {
+    const std::string lookedFor =
+        "no column of numbers: the lines hold no TAB, comma, semicolon or space between numbers.";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"only text", "time\tvolts\n", lookedFor},
+        {"a TAB after byte 0 still keeps commas", "1,2\n\0\t"s,
+         lookedFor + " Its numbers have a decimal comma, as in 1,2, which only a file separated by "
+                     "semicolons can hold: write them with a full stop, or separate the fields "
+                     "by semicolons."},
+        {"only blank lines", "\n\n", lookedFor},
+        {"only a sep= line", "sep=;", lookedFor},
+        {"numbers in single quotes", "'1'\n",
+         lookedFor + " Its numbers stand in quotes that are not read as quotes, as in '1': write "
+                     "them without quotes, or in double quotes that close right before the next "
+                     "separator."},
+        {"double quotes that do not close before a separator", "\"1.5\"V,\"2\"V\n",
+         lookedFor + " Its numbers stand in quotes that are not read as quotes, as in \"1.5\": "
+                     "write them without quotes, or in double quotes that close right before the "
+                     "next separator."},
+        {"a colon between numbers", "1:2\n3:4\n",
+         lookedFor + " Its numbers are separated by ':', which is not a separator: make the first "
+                     "line sep=:, or separate the fields by TAB, comma, semicolon or spaces."},
+        {"a slash and spaces between numbers", "1 / 2\n",
+         lookedFor + " Its numbers are separated by '/', which is not a separator: make the first "
+                     "line sep=/, or separate the fields by TAB, comma, semicolon or spaces."},
+    };
+    for (const Case& c : cases) {
+        std::string listing = "not called";
+        try {
+            LoadTable(dir_.write("words.tsv", c.file),
+                      [&](std::string&& text) { listing = std::move(text); });
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.failure(), LoadFailure::NoNumbers) << c.what;
+            EXPECT_EQ(e.what(), CannotLoadMessage(dir_.path("words.tsv"), c.reason)) << c.what;
+        }
+        EXPECT_EQ(listing, test::ReferenceLoad(c.file).listing) << c.what;
+    }
+}
+
+// Only the rows from the first that holds a number to the last play: header lines above, blank
+// and text lines below are rows of the file (line numbers and the summary count them) but no
+// scans. Rows between keep playing, blank or not.
+TEST_F(TableLoader, PlaysFromTheFirstLineWithANumberToTheLast) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::size_t firstScan, scanCount;
+    };
+    const Case cases[] = {
+        {"no header, no trailer", "1\n2\n", 0, 2},
+        {"a header line", "volts\n1\n2\n", 1, 2},
+        {"two header lines and a blank one", "ARB\nvolts\n\n1\n2\n", 3, 2},
+        {"blank lines at the end", "1\n2\n\n\n", 0, 2},
+        {"a line of empty cells at the end", "1\t2\n\t\n", 0, 1},
+        {"text at the end", "1\n2\nend\n", 0, 2},
+        {"blank lines between numbers play", "1\n\n\n2\n", 0, 4},
+        {"text between numbers plays (and Play names it)", "1\nx\n2\n", 0, 3},
+        {"columns starting further down", "a\tb\n\t5\n1\t\n", 1, 2},
+        {"a last cell with a trailing space plays", "1\n2 \n", 0, 2},
+        {"a last cell only Play reads as a number", "1\n2e\n", 0, 2},
+        {"a last cell too large plays (and Play refuses it)", "1\n1e999\n", 0, 2},
+        {"a last cell below the range of a double plays", "1\n1e-99999\n", 0, 2},
+        {"the sep= line and a header", "sep=,\nV\n1\n", 2, 1},
+    };
+    for (const Case& c : cases) {
+        const LoadedTable table = load(c.file);
+        EXPECT_EQ(table.rows.firstScanRow(), c.firstScan) << c.what;
+        EXPECT_EQ(table.rows.scanCount(), c.scanCount) << c.what;
+        const test::ReferenceTable expected = test::ReferenceLoad(c.file);
+        EXPECT_EQ(expected.firstScan, c.firstScan) << c.what;
+        EXPECT_EQ(expected.scanCount, c.scanCount) << c.what;
     }
 }
 
@@ -178,7 +258,44 @@ TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedFiles) {
         EXPECT_EQ(table.columnCount, expected.columnCount);
         for (std::size_t c = 0; c < table.columnCount; ++c)
             EXPECT_EQ(table.rows.fileColumn(c), expected.fileColumns[c]) << "column " << c;
+        EXPECT_EQ(table.rows.firstScanRow(), expected.firstScan);
+        EXPECT_EQ(table.rows.scanCount(), expected.scanCount);
         EXPECT_EQ(ListingOf(std::move(table)), expected.listing);
+    }
+}
+
+// The same for files written with semicolons, quotes, runs of spaces and sep= lines.
+TEST_F(TableLoader, AgreesWithStepByStepReferenceOnGeneratedSpreadsheetFiles) {
+    const std::string tokens[] = {"1",    "-2,5", "x",   "\"",    "\"\"",  "\"1.5\"", ";",  ";",
+                                  ",",    ",",    " ",   "  ",    "\t",    "\r\n",    "\n", "\r",
+                                  "7.25", "e",    "\0"s, "sep=;", "sep=|", "|",       "'"};
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(tokens) - 1), length(0, 24);
+    for (int file = 0; file < 1500; ++file) {
+        std::string bytes;
+        for (std::size_t n = length(random); n > 0; --n) {
+            const std::string& token = tokens[pick(random)];
+            if ((token == "\t" || token == "\0"s || token.starts_with("sep=")) && random() % 4 != 0)
+                continue; // TAB files, byte 0 and sep= lines only now and then
+            bytes += token;
+        }
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        std::string listing = "not called";
+        const auto sink = [&](std::string&& text) { listing = std::move(text); };
+        const test::ReferenceTable expected = test::ReferenceLoad(bytes);
+        try {
+            LoadedTable table = LoadTableFromText(bytes, "generated.csv", sink);
+            EXPECT_FALSE(expected.failure);
+            EXPECT_EQ(listing, "not called");
+            EXPECT_EQ(test::StoredRows(table.rows), expected.rows);
+            EXPECT_EQ(table.columnCount, expected.columnCount);
+            EXPECT_EQ(table.rows.firstScanRow(), expected.firstScan);
+            EXPECT_EQ(table.rows.scanCount(), expected.scanCount);
+            EXPECT_EQ(ListingOf(std::move(table)), expected.listing);
+        } catch (const LoadError& e) {
+            EXPECT_EQ(expected.failure, e.failure());
+            EXPECT_EQ(listing, expected.listing);
+        }
     }
 }
 
@@ -315,8 +432,11 @@ TEST_F(TableLoader, SummaryCountsHeaderRowAndFirstRowFields) {
     const LoadedTable table = LoadTable(path);
     EXPECT_EQ(LoadSummary(path, table.rows), "ramp.csv - 4 Rows, 1 Cols");
     EXPECT_EQ(table.columnCount, 3u);
-    const std::string textOnly = dir_.write("names.tsv", "time\tvolts\n");
-    EXPECT_EQ(LoadSummary(textOnly, LoadTable(textOnly).rows), "names.tsv - 1 Rows, 0 Cols");
+    // A first line that names the separator is a row, but the columns are the next row's.
+    const std::string named = dir_.write("named.csv", "sep=;\nU;I\n1;2\n");
+    const LoadedTable namedTable = LoadTable(named);
+    EXPECT_EQ(LoadSummary(named, namedTable.rows, namedTable.format.separatorLine()),
+              "named.csv - 3 Rows, 2 Cols");
 }
 
 } // namespace

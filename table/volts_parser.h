@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table/power_of_ten.h"
+#include "power_of_ten.h"
 
 #include <cfloat>
 #include <cstdint>

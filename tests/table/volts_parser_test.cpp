@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "output/volts_parser.h"
+#include "table/volts_parser.h"
 
 #include <gtest/gtest.h>
 
