@@ -2,7 +2,7 @@
 #include "gen/volts_text.h"
 
 #include "output/sample_conversion.h"
-#include "output/volts_parser.h"
+#include "table/volts_parser.h"
 
 #include <charconv>
 #include <cmath>
