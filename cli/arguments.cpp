@@ -187,13 +187,17 @@ std::string_view HelpText() {
            "(default 1)\n"
            "      --simulated    use the simulated board even where the vendor library is "
            "installed\n"
-           "      --record FILE  write every scan sent to FILE, in the monitor's recording format\n"
+           "      --record FILE  write every scan sent to FILE, in the monitor's recording "
+           "format;\n"
+           "                     it replaces FILE when the play ends; a play that sends nothing\n"
+           "                     leaves FILE as it was\n"
            "  -h, --help         this text\n"
            "      --version      the program's version\n"
            "\n"
-           "Exit status: 0 played; 1 bad usage; 2 the file could not be loaded or a cell is not a\n"
-           "number; 3 the board returned an error; 4 the recording could not be written;\n"
-           "130 stopped by Ctrl+C (SIGINT), 143 by SIGTERM, at the end of a block.\n";
+           "Exit status: 0 played; 1 bad usage, or a recording that would overwrite the table;\n"
+           "2 the file could not be loaded or a cell is not a number; 3 the board returned an\n"
+           "error or wrote back a rate outside 1 Hz to 10 MHz; 4 the recording could not be\n"
+           "written; 130 stopped by Ctrl+C (SIGINT), 143 by SIGTERM, at the end of a block.\n";
 }
 
 } // namespace arb::cli
