@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The window's own long work while a stream plays: 8192 Hz x 16 channels repeating through the
 // real window on the xcb platform under Xvfb, on the simulated board in real time, with the board
-// monitor beside it as the program opens it. Into that stream the benchmark loads a table of
-// 5,000,000 rows x 16 (685 MB), after opening a folder of 200,000 files in the file pane and
-// adding a file to that folder; then, playing that table, it loads the same file again. For each it
-// gives the time until the window shows the result, the longest gap between two blocks from the
-// action until half a second after the result showed, and the underruns the board counted in that
-// time. Then, with nothing playing, how long the window takes to appear when the program is started
-// on that folder, and to list it.
+// monitor beside it as the program opens it. Into that stream the benchmark opens a folder of
+// 200,000 files in the file pane, adds a file to that folder, loads a table of 5,000,000 rows x 16
+// (685 MB), and then, playing that table, loads the same file again; a first pass does nothing for
+// 5 s, for comparison. For each it gives the time until the window shows the result, the longest
+// gap between two blocks from the action until half a second after the result showed, and the
+// underruns the board counted in that time. Then, with nothing playing, how long the window takes
+// to appear when the program is started on that folder, and to list it.
 //
 //     window_work_bench [max load, default 1.0] [seconds to wait for it, default 300] [--events]
 //
@@ -209,7 +209,11 @@ int main(int argc, char** argv) {
         // moment.
         const std::size_t bigRows = big.rows + 1; // and its header line
         std::shared_ptr<const RowStore> bigBefore;
+        Clock::time_point idleFrom;
         const Work works[] = {
+            // The stream alone for 5 s: what the machine itself does to it, for comparison.
+            {"nothing, for 5 s", [&] { idleFrom = Clock::now(); },
+             [&] { return Clock::now() - idleFrom >= std::chrono::seconds(5); }, 60},
             {"open a folder of 200,000 files",
              [&] { form.Files().changeFolder(QString::fromStdString(folder)); },
              [&] { return ListedFiles(form) == kFiles; }, 120},
