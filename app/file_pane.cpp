@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/file_pane.h"
 
+#include "app/freed_off_thread.h"
 #include "app/message_boxes.h"
 
 #include <QComboBox>
@@ -151,7 +152,9 @@ bool FilePane::changeFolder(const QString& path) {
     fillFolders({});
     {
         const QSignalBlocker quiet(files_->selectionModel());
+        QStringList shown = fileNames_->stringList();
         fileNames_->setStringList({});
+        FreeOffThread([names = std::move(shown)]() mutable { names = QStringList(); });
     }
     fileToSelect_.clear();
     setNameBox(mask_);
@@ -179,8 +182,13 @@ QStringList FilePane::fileNames() const {
 void FilePane::fillFolders(const QStringList& subFolders) {
     const QSignalBlocker quiet(folders_);
     folders_->clear();
-    const QIcon open = folders_->style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = folders_->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // Looked up once: each look-up searches the icon theme, 25-40 ms.
+    if (openFolderIcon_.isNull()) {
+        openFolderIcon_ = folders_->style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closedFolderIcon_ = folders_->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    const QIcon& open = openFolderIcon_;
+    const QIcon& closed = closedFolderIcon_;
 
     // The path's parts, from the root down to the folder itself.
     QStringList chain;
@@ -244,7 +252,10 @@ void FilePane::folderRead(const FolderListing& listing) {
     fillFolders(listing.subFolders);
     {
         const QSignalBlocker quiet(files_->selectionModel());
+        QStringList shown = fileNames_->stringList();
         fileNames_->setStringList(listing.files);
+        // 200,000 names take 10-40 ms to free.
+        FreeOffThread([names = std::move(shown)]() mutable { names = QStringList(); });
         if (!kept.isEmpty()) {
             selectFile(kept);
         }

@@ -5,6 +5,7 @@
 #include "app/latest_job.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -117,6 +118,7 @@ class FilePane : public QObject {
     QHash<QString, QString> lastFolderOfDrive_; // a drive's "current folder"
     QFileSystemWatcher* watcher_;
     QTimer* refreshSoon_; // one refresh for a burst of changes
+    QIcon openFolderIcon_, closedFolderIcon_;
     bool reading_ = false;
     bool rereadWhenRead_ = false; // the folder changed on disk during the read under way
     QString fileToSelect_;        // named by showFile, selected once its folder has been read

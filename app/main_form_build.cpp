@@ -113,11 +113,15 @@ void TMainForm::BuildControls() {
     MainDriveCombo->setProperty(kVariableTextProperty, true);
     MainDirList = Make<QListWidget>(FileGroup, "MainDirList", {8, 40, 169, 97}, 1);
     // A view over the pane's list of names, which a folder read replaces at once however many
-    // files it holds (FilePane).
+    // files it holds (FilePane). It lays the names out a thousand at a time, between other
+    // events: all 200,000 of a big folder at once took 20-100 ms, longer than the board's buffer
+    // lasts at its fastest rate.
     MainFileList = Make<QListView>(FileGroup, "MainFileList", {8, 144, 169, 268}, 2);
     MainFileList->setSelectionMode(QAbstractItemView::SingleSelection);
     MainFileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MainFileList->setUniformItemSizes(true);
+    MainFileList->setLayoutMode(QListView::Batched);
+    MainFileList->setBatchSize(1000);
     MainFileEdit = Make<QLineEdit>(FileGroup, "MainFileEdit", {8, 419, 169, 21}, 3);
     MainFileEdit->setText(FilePane::kMask);
     auto* filePaneLayout = new ControlLayout(FileGroup);

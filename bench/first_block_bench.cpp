@@ -2,8 +2,8 @@
 // From the Load click to the first block at the board, measured from outside the real program:
 // arbdemo on the xcb platform under Xvfb, its board the stand-in library (libveldra.so over the
 // simulated board, which notes the time of the first block), driven with xdotool as a user
-// would: pick the file, 16 channels, then click Load and at once Play (the Play click waits in
-// the window's queue until the load is done). Against a floor measured in fresh processes in the
+// would: pick the file, 16 channels, then click Load and at once Play (Play pressed during a load
+// plays the table once it is loaded). Against a floor measured in fresh processes in the
 // same run: a plain program that reads, parses, converts and lists the same file. Also the whole
 // process's peak memory (VmHWM) with the table loaded and played.
 //

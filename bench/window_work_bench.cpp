@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The window's own long work while a stream plays: 8192 Hz x 16 channels repeating through the
 // real window on the xcb platform under Xvfb, on the simulated board in real time, with the board
-// monitor beside it as the program opens it. Into that stream the benchmark loads a table of
-// 5,000,000 rows x 16 (685 MB), after opening a folder of 200,000 files in the file pane and
-// adding a file to that folder; then, playing that table, it loads the same file again. For each it
-// gives the time until the window shows the result, the longest gap between two blocks from the
-// action until half a second after the result showed, and the underruns the board counted in that
-// time. Then, with nothing playing, how long the window takes to appear when the program is started
-// on that folder, and to list it.
+// monitor beside it as the program opens it. Into that stream the benchmark opens a folder of
+// 200,000 files in the file pane, adds a file to that folder, loads a table of 5,000,000 rows x 16
+// (685 MB), and then, playing that table, loads the same file again; a first pass does nothing for
+// 5 s, for comparison. For each it gives the time until the window shows the result, the longest
+// gap between two blocks from the action until half a second after the result showed, and the
+// underruns the board counted in that time. Then, with nothing playing, how long the window takes
+// to appear when the program is started on that folder, and to list it.
 //
-//     window_work_bench [max load, default 1.0] [seconds to wait for it, default 300]
+//     window_work_bench [max load, default 1.0] [seconds to wait for it, default 300] [--events]
 //
+// --events lists, for each pass, the kinds of event that took over 2 ms to serve.
 // Each pass first waits (up to the limit) for the one-minute load average to fall below the
 // threshold, and prints the load average before and after it.
 
@@ -20,6 +21,7 @@
 #include "app/start_window.h"
 #include "bench/bench_support.h"
 #include "bench/block_times.h"
+#include "bench/event_timing.h"
 #include "bench/window_support.h"
 #include "bench/x_display.h"
 #include "board/active_board.h"
@@ -78,7 +80,7 @@ struct Work {
 // Starts the stream, does `work` a second after its first block, stops half a second after the
 // result showed.
 void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& blocks,
-                  const Work& work, double maxLoad, double waitSeconds) {
+                  const Work& work, double maxLoad, double waitSeconds, bool printEvents) {
     WaitForQuiet(maxLoad, waitSeconds);
     const double loadBefore = LoadAverage();
     Clock::time_point actedAt, shownAt, stoppedAt;
@@ -98,7 +100,10 @@ void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& bloc
             act.start(1000);
         }
     });
+    auto& app = static_cast<TimingApplication&>(*qApp);
     QObject::connect(&act, &QTimer::timeout, &form, [&] {
+        app.kinds.clear();
+        app.timing = true;
         underrunsBefore = board.figures().underruns;
         actedAt = Clock::now();
         watch.start();
@@ -117,6 +122,7 @@ void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& bloc
     streaming.start();
     form.cbForever->setChecked(true); // plays until unticked
     stoppedAt = Clock::now();
+    app.timing = false;
 
     const std::uint64_t underruns = board.figures().underruns - underrunsBefore;
     const BlockTimes::Gaps gaps = blocks.within(actedAt, stoppedAt);
@@ -132,6 +138,8 @@ void DuringStream(TMainForm& form, SimulatedBoard& board, const BlockTimes& bloc
                 static_cast<unsigned long long>(underruns), loadBefore, LoadAverage());
     PrintVerdict(std::string("no underrun, ") + work.name, static_cast<double>(underruns), 0);
     PrintVerdict(std::string("longest gap / 5 ms, ") + work.name, gaps.longestMs / 5.0, 1.0);
+    if (printEvents)
+        app.printLongest();
 }
 
 // The program started on `folder`, as `arbdemo FOLDER` starts it: until its window is on the
@@ -163,10 +171,11 @@ void StartOnFolder(const std::string& folder, int files, double maxLoad, double 
 int main(int argc, char** argv) {
     const double maxLoad = argc > 1 ? std::atof(argv[1]) : 1.0;
     const double waitSeconds = argc > 2 ? std::atof(argv[2]) : 300.0;
+    const bool printEvents = argc > 3 && std::string(argv[3]) == "--events";
     const XDisplay display;
     qputenv("QT_QPA_PLATFORM", "xcb");
     std::fesetround(FE_TONEAREST);
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     const BenchFile played = TableFile(8192, 16);
     const BenchFile big = TableFile(5'000'000, 16);
     constexpr int kFiles = 200'000;
@@ -200,7 +209,11 @@ int main(int argc, char** argv) {
         // moment.
         const std::size_t bigRows = big.rows + 1; // and its header line
         std::shared_ptr<const RowStore> bigBefore;
+        Clock::time_point idleFrom;
         const Work works[] = {
+            // The stream alone for 5 s: what the machine itself does to it, for comparison.
+            {"nothing, for 5 s", [&] { idleFrom = Clock::now(); },
+             [&] { return Clock::now() - idleFrom >= std::chrono::seconds(5); }, 60},
             {"open a folder of 200,000 files",
              [&] { form.Files().changeFolder(QString::fromStdString(folder)); },
              [&] { return ListedFiles(form) == kFiles; }, 120},
@@ -225,7 +238,7 @@ int main(int argc, char** argv) {
              [&] { return form.Rows() && form.Rows() != bigBefore; }, 120},
         };
         for (const Work& work : works)
-            DuringStream(form, *board.simulated(), blocks, work, maxLoad, waitSeconds);
+            DuringStream(form, *board.simulated(), blocks, work, maxLoad, waitSeconds, printEvents);
         QFile::remove(added);
     }
     StartOnFolder(folder, kFiles, maxLoad, waitSeconds);
