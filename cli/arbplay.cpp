@@ -67,7 +67,7 @@ class Observer final : public WholeTableObserver {
     }
 
     void TableConverted(std::span<const CellsBeyondRange> beyondRange) override {
-        const std::vector<BoardRange> ranges(beyondRange.size(), range_);
+        const std::vector<BoardRange> ranges(beyondRange.size(), options_.range);
         if (const std::string report = BeyondRangeReport(beyondRange, ranges, '.'); !report.empty())
             Say(err_, report);
     }
@@ -134,12 +134,10 @@ LoadedTable Load(const PlayOptions& options) {
     try {
         text = ReadStandardInput(kMaxTableFileBytes);
     } catch (const std::bad_alloc&) {
-        throw LoadError(LoadFailure::OutOfMemory,
-                        CannotLoadMessage(TableName(options), kNotEnoughMemoryReason));
+        throw LoadError(LoadFailure::OutOfMemory, TableName(options), kNotEnoughMemoryReason);
     } catch (const std::runtime_error& error) {
-        throw LoadError(LoadFailure::Unreadable,
-                        CannotLoadMessage(TableName(options), std::string("it cannot be read (") +
-                                                                  error.what() + ")."));
+        throw LoadError(LoadFailure::Unreadable, TableName(options),
+                        std::string("it cannot be read (") + error.what() + ").");
     }
     return LoadTableFromText(std::move(text), TableName(options));
 }
