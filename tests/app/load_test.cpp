@@ -120,29 +120,17 @@ void LoadTest::theMaskLoadsNothingAndKeepsTheTable() {
     QVERIFY(fx.form->PlayButton->isEnabled());
 }
 
-namespace {
-
-QStringList Listed(const WindowFixture& fx) {
-    QStringList names;
-    for (int i = 0; i < fx.form->MainFileList->count(); ++i) {
-        names << fx.form->MainFileList->item(i)->text();
-    }
-    return names;
-}
-
-} // namespace
-
 // A name with * or ? sets the file list's mask (Enter or Load), and the box's context menu offers
 // the usual ones; the table loaded stays, and the mask goes back into the box.
 void LoadTest::aMaskInTheBoxListsFilesInsteadOfLoading() {
     WindowFixture fx({{"a.tsv", "1\n"}, {"b.csv", "2,3\n"}, {"c.txt", "4 5\n"}, {"d", "6\n"}});
-    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    QTRY_COMPARE(fx.form->Files().fileNames(), (QStringList{"a.tsv"}));
     fx.load("a.tsv");
     const auto rows = fx.form->Rows();
 
     fx.form->MainFileEdit->setText(QStringLiteral("*.csv"));
     QTest::keyClick(fx.form->MainFileEdit, Qt::Key_Return);
-    QCOMPARE(Listed(fx), (QStringList{"b.csv"}));
+    QTRY_COMPARE(fx.form->Files().fileNames(), (QStringList{"b.csv"}));
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.csv"));
     QCOMPARE(fx.form->Rows(), rows);
     QCOMPARE(fx.form->PlayReportLabel->text(), QString());
@@ -154,7 +142,7 @@ void LoadTest::aMaskInTheBoxListsFilesInsteadOfLoading() {
 
     fx.form->MainFileEdit->setText(QStringLiteral("?.t*;*.csv"));
     fx.form->LoadButton->click();
-    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt"}));
+    QTRY_COMPARE(fx.form->Files().fileNames(), (QStringList{"a.tsv", "b.csv", "c.txt"}));
 
     std::unique_ptr<QMenu> menu(fx.form->Files().nameBoxMenu());
     QStringList offered;
@@ -170,13 +158,14 @@ void LoadTest::aMaskInTheBoxListsFilesInsteadOfLoading() {
     QCOMPARE(offered, (QStringList{"*.tsv", "*.csv", "*.txt", "*.*"}));
     QVERIFY(everyFile != nullptr);
     everyFile->trigger();
-    QCOMPARE(Listed(fx), (QStringList{"a.tsv", "b.csv", "c.txt", "d"})); // as on Windows
+    QTRY_COMPARE(fx.form->Files().fileNames(),
+                 (QStringList{"a.tsv", "b.csv", "c.txt", "d"})); // as on Windows
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("*.*"));
 
     // Back to the mask at start, which stays a text that does nothing.
     fx.form->MainFileEdit->setText(QStringLiteral("*.tsv"));
     fx.form->LoadButton->click();
-    QCOMPARE(Listed(fx), (QStringList{"a.tsv"}));
+    QTRY_COMPARE(fx.form->Files().fileNames(), (QStringList{"a.tsv"}));
     const auto kept = fx.form->Rows();
     fx.form->LoadButton->click();
     QCOMPARE(fx.form->Rows(), kept);
