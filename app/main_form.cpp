@@ -327,15 +327,9 @@ void TMainForm::ShowLoadFailure(const std::string& path, const std::string& reas
     qCWarning(lcLoad).noquote() << QString::fromStdString(message);
     FRows.reset();
     SetFilePaneText(std::string_view());
-    // A path too long to quote whole is already quoted in part (QuoteFileName).
-    const QString whole = FromUtf8(message);
-    const QString before = QStringLiteral("Cannot load '");
-    const QString shownPath = FromUtf8(path);
-    if (whole.startsWith(before + shownPath + QLatin1Char('\''))) {
-        StatusLine().setStatus({before, shownPath, whole.mid(before.size() + shownPath.size())});
-    } else {
-        StatusLine().setStatus({whole, QString(), QString()});
-    }
+    // The path whole: the status line shortens it to the room it has, keeping the reason.
+    StatusLine().setStatus({QStringLiteral("Cannot load '"), FromUtf8(path),
+                            QStringLiteral("': ") + FromUtf8(reason)});
     StatusLine().repaint();
     FLoadReportShown = true;
 }

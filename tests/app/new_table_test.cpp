@@ -107,7 +107,7 @@ void NewTableTest::keyboardAloneFillsSavesAndTheWindowLoadsIt() {
     // The file, and the window loading it as Load does.
     const QString path = fx.path(QStringLiteral("sine-50Hz_square-10Hz.tsv"));
     QTRY_VERIFY(OpenDialog(fx) == nullptr);
-    QVERIFY(fx.form->Rows() != nullptr);
+    QTRY_VERIFY(fx.form->Rows() != nullptr);
     QCOMPARE(fx.form->FileLabel->text(),
              QStringLiteral("sine-50Hz_square-10Hz.tsv - 4097 Rows, 2 Cols"));
     QCOMPARE(fx.form->MainFileEdit->text(), QStringLiteral("sine-50Hz_square-10Hz.tsv"));
@@ -251,7 +251,7 @@ void NewTableTest::theProposedNameNeverReplacesAFile() {
     QFile file(fx.path(QStringLiteral("sine-50Hz.tsv")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readLine(), QByteArray("sine:25:4\n"));
-    QCOMPARE(fx.form->FileLabel->text(), QStringLiteral("sine-50Hz.tsv - 41 Rows, 1 Cols"));
+    QTRY_COMPARE(fx.form->FileLabel->text(), QStringLiteral("sine-50Hz.tsv - 41 Rows, 1 Cols"));
 }
 
 void NewTableTest::thePlotSpansTheRangeAndWhatLeavesIt() {

@@ -91,6 +91,7 @@ void StatusLineTest::longTextTakesTheFreeRoomFirst() {
     const auto load = [&](const QString& name) {
         form.MainFileEdit->setText(name);
         form.LoadButton->click();
+        QTRY_VERIFY(!form.LoadUnderWay());
     };
     load(QStringLiteral("missing.tsv"));
     QCOMPARE(statusLine->text(),

@@ -51,13 +51,13 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
     QTest::newRow("a bad cell in a nested Play")
-        << QByteArray("1\r\nx\r\n") << 0u << QMessageBox::Critical
+        << QByteArray("1\r\nx\r\n2\r\n") << 0u << QMessageBox::Critical
         << QStringLiteral("'x' is not a valid floating point value\nline 2, column 1")
         << QStringLiteral("ARB Demo");
     // The box quotes the start of a cell of five million characters: it opens at once, however
     // long the cell.
     QTest::newRow("a huge cell in a nested Play")
-        << "1\r\n" + QByteArray(5'000'000, 'x') + "\r\n"
+        << "1\r\n" + QByteArray(5'000'000, 'x') + "\r\n2\r\n"
         << 0u << QMessageBox::Critical
         << QString(QLatin1Char('\'') + QString(60, QLatin1Char('x')) +
                    QStringLiteral("\u2026' (5,000,000 characters) is not a valid floating point "

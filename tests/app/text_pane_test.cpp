@@ -267,7 +267,7 @@ void TextPaneTest::theWindowShowsLargeListingsInTheView() {
     form.PlayButton->click();
     QVERIFY(form.CountDataMemo->showsLargeText());
     QCOMPARE(form.CountDataMemo->largeView()->line(0), std::string_view("9333 6666 "));
-    QCOMPARE(form.CountDataMemo->largeView()->line(2000), std::string_view("9333 6666 "));
+    QCOMPARE(form.CountDataMemo->largeView()->line(1999), std::string_view("9333 6666 "));
 }
 
 QTEST_MAIN(TextPaneTest)

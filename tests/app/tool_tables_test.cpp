@@ -33,8 +33,7 @@ void ToolTablesTest::playWhatTheirAuthorsMeantOrSayWhyNot() {
     QFETCH(int, index);
     const arb::test::ToolTable t = arb::test::ToolTables()[static_cast<std::size_t>(index)];
     WindowFixture fx({{"table.csv", QByteArray::fromStdString(t.bytes)}});
-    fx.form->MainFileEdit->setText(QStringLiteral("table.csv"));
-    fx.form->LoadButton->click();
+    fx.loadNamed(QStringLiteral("table.csv"));
 
     if (!t.refusal.empty()) {
         QCOMPARE(fx.form->PlayReportLabel->text(),

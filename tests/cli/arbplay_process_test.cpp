@@ -440,7 +440,7 @@ TEST_F(ArbplayProcess, RecordingOverTheTableIsRefused) {
 // The recording replaces a file only with what was sent: a play that ends before its first
 // block, however, leaves the file as it was; one that ends later keeps the scans sent before.
 TEST_F(ArbplayProcess, TheRecordingKeepsWhatWasSentBefore) {
-    const std::string bad = dir.write("bad.tsv", "1\n2\n abc\n");
+    const std::string bad = dir.write("bad.tsv", "1\n abc\n2\n");
     const std::string record = dir.path("scans.csv");
     const std::string old = "the recording of yesterday\n";
     const struct {
