@@ -107,7 +107,9 @@ class MonitorScreensTest : public QObject {
         QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <=
                      status->contentsRect().width(),
                  qPrintable(status->text()));
-        QVERIFY(status->text().startsWith(QStringLiteral("Recording: 1234567 scans to /")));
+        // The figures keep their words whole; the path gives way first.
+        QVERIFY2(status->text().startsWith(QStringLiteral("Recording: 1234567 scans to ")),
+                 qPrintable(status->text()));
         if (const QByteArray out = qgetenv("ARB_SCREEN_SNAPSHOT"); !out.isEmpty())
             monitor->grab().save(QString::fromLocal8Bit(out));
     }
