@@ -170,13 +170,13 @@ void OutputFidelityTest::playsWhatTheFileSays_data() {
          .then = "missing.tsv",
          .blocks = 0,
          .status = "Cannot load 'missing.tsv': the file does not exist."},
-        {.name = "a long name is quoted in part",
+        // The status line holds the name whole and shortens it to its room, keeping the reason.
+        {.name = "a long name is shortened, not its reason",
          .file = "1\r\n",
          .then = QString(150, QLatin1Char('m')) + ".tsv",
          .blocks = 0,
-         .status = "Cannot load '" + QString(20, QLatin1Char('m')) + QString::fromUtf8("\u2026") +
-                   QString(36, QLatin1Char('m')) +
-                   ".tsv' (154 characters): the file does not exist."},
+         .status =
+             "Cannot load '" + QString(150, QLatin1Char('m')) + ".tsv': the file does not exist."},
     };
     for (const Fixture& f : fixtures) {
         QTest::newRow(f.name) << f.file << f.then << f.rangeAfterLoad << f.channels << f.blocks
