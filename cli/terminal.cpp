@@ -11,12 +11,14 @@
 #include <io.h>
 #include <shellapi.h> // after windows.h, whose types it uses
 #else
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 #include <cerrno>
 #include <cstring>
