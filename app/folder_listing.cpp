@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/folder_listing.h"
 
+#include "app/file_mask.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -35,17 +36,7 @@ QStringList SortedByName(std::vector<std::pair<QString, QString>>& keyed) {
 
 FolderListing ReadFolder(const QString& folder, const QString& mask,
                          const std::function<void()>& checkStop) {
-    // Several masks may be given, separated by semicolons; "*.*" means every file, as on Windows.
-    QStringList patterns;
-    for (const QString& one : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString trimmed = one.trimmed();
-        patterns << QRegularExpression::wildcardToRegularExpression(
-            trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,
-            QRegularExpression::UnanchoredWildcardConversion);
-    }
-    const QRegularExpression matches(
-        QStringLiteral("\\A(?:%1)\\z").arg(patterns.join(QLatin1Char('|'))),
-        QRegularExpression::CaseInsensitiveOption);
+    const FileMask matches(mask);
     std::vector<std::pair<QString, QString>> folders, files;
     QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     for (int seen = 1; entries.hasNext(); ++seen) {
@@ -56,7 +47,7 @@ FolderListing ReadFolder(const QString& folder, const QString& mask,
         const QString name = entry.fileName();
         if (entry.isDir())
             folders.push_back(SortKey(name));
-        else if (matches.match(name).hasMatch())
+        else if (matches.matches(name))
             files.push_back(SortKey(name));
     }
     return {folder, SortedByName(folders), SortedByName(files)};
