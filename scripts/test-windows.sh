@@ -44,7 +44,13 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 gcc_runtime="$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-posix | tail -n 1)"
 export WINEPATH="$(windows_path "$kit/bin");$(windows_path /usr/x86_64-w64-mingw32/lib)"\
 ";$(windows_path "$gcc_runtime")"
-export WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
+# The offscreen platform takes the first family of its font folder for a family it does not know
+# ("Sans Serif"): a folder of the plain sans and mono faces only, so that is DejaVu Sans rather
+# than a mathematical face with twice the line height.
+fonts="$build/fonts"
+mkdir -p "$fonts"
+ln -sf /usr/share/fonts/truetype/dejavu/DejaVuSans{,-Bold,Mono,Mono-Bold}.ttf "$fonts/"
+export WINEQT_QPA_FONTDIR="$(windows_path "$fonts")"
 
 # A folder configured for another kit (or none) starts again: CMake keeps its first toolchain.
 if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qF "$kit/" "$build/CMakeCache.txt"; then

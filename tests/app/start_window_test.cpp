@@ -130,6 +130,9 @@ class StartWindowTest : public QObject {
     // Started in a folder removed meanwhile (a shell's folder deleted under it), the window still
     // opens, showing what is left of the path.
     void aWindowStartsInAFolderThatIsGone() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps the current folder from being removed");
+#endif
         const test::WorkingDirectoryGuard cwd;
         QString gonePath;
         {
