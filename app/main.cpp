@@ -3,10 +3,10 @@
 // the event loop.
 
 #include "app/installed_examples.h"
-#include "app/main_form.h"
-#include "app/message_boxes.h"
-#include "app/outside_destroy_watch.h"
+#include "app/monitor/outside_destroy_watch.h"
+#include "app/shared/message_boxes.h"
 #include "app/start_window.h"
+#include "app/window/main_form.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/start_window.h"
 
-#include "app/board_monitor.h"
-#include "app/log_categories.h"
-#include "app/main_form.h"
-#include "app/message_boxes.h"
+#include "app/monitor_wiring.h"
+#include "app/shared/log_categories.h"
+#include "app/shared/message_boxes.h"
+#include "app/window/main_form.h"
 #include "board/active_board.h"
 
 namespace arb {

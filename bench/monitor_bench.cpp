@@ -8,9 +8,9 @@
 //
 //     monitor_bench [seconds per pass, default 10] [record file, default none]
 
-#include "app/board_monitor.h"
-#include "app/board_monitor_plot.h"
-#include "app/monitor_repaint.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/board_monitor_plot.h"
+#include "app/monitor/monitor_repaint.h"
 #include "bench/window_support.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"

@@ -9,11 +9,11 @@
 //
 //     preview_bench [runs, default 5]
 
-#include "app/main_form.h"
-#include "app/table_preview_plot.h"
+#include "app/monitor/table_preview_plot.h"
+#include "app/window/main_form.h"
 #include "bench/bench_support.h"
+#include "monitor/table_preview.h"
 #include "output/sample_conversion.h"
-#include "output/table_preview.h"
 #include "table/table_loader.h"
 
 #include <QApplication>

@@ -12,9 +12,9 @@
 // Exit status: 0 when nothing unexpected happened (no message box, no rejected board call, every
 // load as expected) and memory stayed flat; 1 otherwise.
 
-#include "app/file_pane.h"
-#include "app/main_form.h"
-#include "app/message_boxes.h"
+#include "app/shared/message_boxes.h"
+#include "app/window/file_pane.h"
+#include "app/window/main_form.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 

@@ -4,8 +4,8 @@
 // window is idle and its panes painted; then scrolling the panes to the middle and the end. Against
 // the data work alone (LoadTable; RunPlayback), measured in the same run.
 
-#include "app/large_text_view.h"
-#include "app/text_pane.h"
+#include "app/window/large_text_view.h"
+#include "app/window/text_pane.h"
 #include "bench/bench_support.h"
 #include "bench/first_block.h"
 #include "bench/window_support.h"

@@ -13,10 +13,10 @@
 //
 // --events lists, for each pass, the kinds of event that took over 2 ms to serve.
 
-#include "app/board_monitor.h"
-#include "app/board_monitor_plot.h"
-#include "app/board_monitor_prompts.h"
-#include "app/main_form.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/board_monitor_plot.h"
+#include "app/monitor/board_monitor_prompts.h"
+#include "app/window/main_form.h"
 #include "bench/bench_support.h"
 #include "bench/event_timing.h"
 #include "bench/window_support.h"

@@ -5,8 +5,8 @@
 // message boxes that count instead of blocking, and a counter of a widget's paints: for the
 // benchmarks that run the window or the monitor.
 
-#include "app/main_form.h"
-#include "app/message_boxes.h"
+#include "app/shared/message_boxes.h"
+#include "app/window/main_form.h"
 #include "board/simulated_board.h"
 
 #include <QApplication>

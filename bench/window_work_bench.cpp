@@ -15,10 +15,11 @@
 // Each pass first waits (up to the limit) for the one-minute load average to fall below the
 // threshold, and prints the load average before and after it.
 
-#include "app/board_monitor.h"
-#include "app/file_pane.h"
-#include "app/main_form.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor_wiring.h"
 #include "app/start_window.h"
+#include "app/window/file_pane.h"
+#include "app/window/main_form.h"
 #include "bench/bench_support.h"
 #include "bench/block_times.h"
 #include "bench/event_timing.h"

@@ -4,8 +4,9 @@
 #   - every C/C++ file is formatted as .clang-format says;
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
 #   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
-#     (the Windows text helpers under both), output/ adds table/ and board/, gen/ includes
-#     output/ and table/, cli/ adds gen/ and output/; nothing below app/ includes Qt.
+#     (the Windows text helpers under both), output/ adds table/ and board/, monitor/ adds output/,
+#     gen/ includes output/ and table/, cli/ adds gen/ and monitor/; nothing below app/ includes
+#     Qt; inside app/, shared/ includes neither window/ nor monitor/, and those two not each other.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -62,12 +63,13 @@ allowed_layers() { # folder -> the layers its files may include
     table) echo "table platform" ;;
     board) echo "board platform" ;;
     output) echo "output table board platform" ;;
+    monitor) echo "monitor output table board platform" ;;
     gen) echo "gen output table platform" ;;
-    cli) echo "cli gen output table board platform" ;;
-    app) echo "app gen output table board platform" ;;
+    cli) echo "cli gen monitor output table board platform" ;;
+    app) echo "app gen monitor output table board platform" ;;
     esac
 }
-for layer in table board output gen cli app; do
+for layer in table board output monitor gen cli app; do
     [[ -d "$layer" ]] || continue
     allowed=" $(allowed_layers "$layer") "
     while IFS=: read -r file line text; do
@@ -82,6 +84,25 @@ for layer in table board output gen cli app; do
                 problem "$file:$line: $layer/ may include only$(sed 's| \([a-z]*\)| \1/|g' <<<"${allowed% }"); it includes $target/, a layer above or beside it: move the code or pass it in from above"
         fi
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' "$layer" --include='*.cpp' --include='*.h' --include='*.c')
+done
+
+# Inside app/: the window and the monitor are built on the shared parts and know nothing of each
+# other; only the start-up at app/'s top joins them.
+allowed_app_parts() { # part of app/ -> the parts of app/ its files may include
+    case "$1" in
+    shared) echo "shared" ;;
+    window) echo "window shared" ;;
+    monitor) echo "monitor shared" ;;
+    esac
+}
+for part in shared window monitor; do
+    [[ -d "app/$part" ]] || continue
+    allowed=" $(allowed_app_parts "$part") "
+    while IFS=: read -r file line text; do
+        [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"app/([a-z_]+)/ ]] || continue
+        [[ "$allowed" == *" ${BASH_REMATCH[1]} "* ]] ||
+            problem "$file:$line: app/$part/ may include only$(sed 's| \([a-z]*\)| app/\1/|g' <<<"${allowed% }"); it includes app/${BASH_REMATCH[1]}/: pass it in from app/start_window or move the code to app/shared/"
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' "app/$part" --include='*.cpp' --include='*.h')
 done
 
 if ((problems)); then

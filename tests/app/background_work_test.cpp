@@ -4,8 +4,8 @@
 // pane, and giving a big table's memory back. Loads and reads are held back here by readers that
 // wait for the test's word, as a big file or a slow disk would hold them.
 
-#include "app/freed_off_thread.h"
-#include "app/latest_job.h"
+#include "app/window/freed_off_thread.h"
+#include "app/window/latest_job.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

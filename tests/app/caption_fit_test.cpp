@@ -2,7 +2,7 @@
 // Every caption fits its box and runs into no other control, at several fonts, at the fitted size,
 // at the minimum size and larger; fitting keeps the design's order and alignment.
 
-#include "app/caption_fit.h"
+#include "app/window/caption_fit.h"
 #include "tests/app/window_fixture.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The file list's mask: wildcards, sets, several masks, case.
 
-#include "app/file_mask.h"
+#include "app/window/file_mask.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Docking and anchors when the window is resized, and the two splitters.
 
-#include "app/dock_splitter.h"
+#include "app/window/dock_splitter.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // Loading from the window: select a file and Load, or double-click it; the summary, the file
 // pane, the channel settings and the play controls; loads that are skipped or fail.
 
-#include "app/status_line_label.h"
+#include "app/window/status_line_label.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

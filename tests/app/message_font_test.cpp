@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Adopting the system's message font: the arithmetic, the fallback, and what the window does.
 
-#include "app/message_font.h"
-#include "app/text_pane.h"
+#include "app/shared/message_font.h"
+#include "app/window/text_pane.h"
 #include "tests/app/window_fixture.h"
 
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 #pragma once
 // The monitor's questions and messages answered in the test instead of in dialogs.
 
-#include "app/board_monitor_prompts.h"
+#include "app/monitor/board_monitor_prompts.h"
 
 #include <QString>
 #include <QStringList>

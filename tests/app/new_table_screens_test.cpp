@@ -3,8 +3,8 @@
 // size and scale, see CMakeLists.txt): with sixteen channels it lies wholly on the screen, its
 // rows scroll, and the plot, the messages, the file's name and its buttons stay in sight.
 
-#include "app/loop_plot.h"
-#include "app/new_table_dialog.h"
+#include "app/window/loop_plot.h"
+#include "app/window/new_table_dialog.h"
 #include "tests/app/window_fixture.h"
 
 #include <QComboBox>

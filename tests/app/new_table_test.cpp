@@ -4,8 +4,8 @@
 // the seam; problems and warnings shown in the dialog, never in a box; the name it proposes; its
 // plot's scale.
 
-#include "app/loop_plot.h"
-#include "app/new_table_dialog.h"
+#include "app/window/loop_plot.h"
+#include "app/window/new_table_dialog.h"
 #include "gen/volts_text.h"
 #include "gen/wave_table.h"
 #include "output/sample_conversion.h"

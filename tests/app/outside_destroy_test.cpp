@@ -5,8 +5,8 @@
 // recording ends whole, and the monitor opens again when asked for. Runs on a real X server
 // (ctest starts one with xvfb-run); the destruction comes from a second X connection.
 
-#include "app/board_monitor.h"
-#include "app/outside_destroy_watch.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/outside_destroy_watch.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "tests/app/monitor_stand_ins.h"

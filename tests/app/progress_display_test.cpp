@@ -2,7 +2,7 @@
 // The status line's bar for long work: hidden while the work is young, then shown and kept
 // current a few times a second, and gone when the work ends.
 
-#include "app/progress_display.h"
+#include "app/window/progress_display.h"
 
 #include <QProgressBar>
 #include <QTest>

@@ -3,10 +3,10 @@
 // present but broken is told once, and what the window reports only in its status line also
 // reaches the log.
 
-#include "app/board_monitor.h"
 #include "app/installed_examples.h"
-#include "app/main_form.h"
+#include "app/monitor/board_monitor.h"
 #include "app/start_window.h"
+#include "app/window/main_form.h"
 #include "board/active_board.h"
 #include "window_fixture.h"
 

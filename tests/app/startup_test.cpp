@@ -2,8 +2,8 @@
 // The window right after start-up: every control's kind, text, state and place, the focus order,
 // and that building it ran no handler.
 
-#include "app/message_font.h"
-#include "app/text_pane.h"
+#include "app/shared/message_font.h"
+#include "app/window/text_pane.h"
 #include "tests/app/window_fixture.h"
 
 #include <QButtonGroup>

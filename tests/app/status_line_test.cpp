@@ -2,8 +2,8 @@
 // The status line: a long text first takes the free room left of the label, up to the caption of
 // "Pad raw data"; what still does not fit gives up its path, never the reason a load failed.
 
-#include "app/status_line_label.h"
-#include "app/status_text_fit.h"
+#include "app/window/status_line_label.h"
+#include "app/window/status_text_fit.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // Message boxes shown while a repeating run streams, with the real boxes: they keep their texts
 // and captions, and no block is held back while they are open.
 
-#include "app/main_form.h"
-#include "app/message_boxes.h"
+#include "app/shared/message_boxes.h"
+#include "app/window/main_form.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

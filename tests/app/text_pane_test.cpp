@@ -2,8 +2,8 @@
 // The debug text panes: small texts stay editable, large ones go by move into the view that paints
 // only the lines in sight, and the view shows the line it is scrolled to.
 
-#include "app/large_text_view.h"
-#include "app/text_pane.h"
+#include "app/window/large_text_view.h"
+#include "app/window/text_pane.h"
 #include "tests/app/window_fixture.h"
 
 #include <QCheckBox>

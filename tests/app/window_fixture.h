@@ -4,10 +4,10 @@
 // A window for one test: on a recording board, with message boxes that record instead of
 // blocking, started in a fresh temporary folder that is the working directory meanwhile.
 
-#include "app/file_pane.h"
-#include "app/main_form.h"
-#include "app/message_boxes.h"
-#include "app/text_pane.h"
+#include "app/shared/message_boxes.h"
+#include "app/window/file_pane.h"
+#include "app/window/main_form.h"
+#include "app/window/text_pane.h"
 #include "tests/support/recording_board.h"
 
 #include <QDir>

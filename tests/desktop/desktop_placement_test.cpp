@@ -7,9 +7,9 @@
 // both, the main window whole and the monitor closed. Everything is waited for as a condition,
 // with generous limits, so a busy machine only makes it slower.
 
-#include "app/board_monitor.h"
-#include "app/main_form.h"
+#include "app/monitor/board_monitor.h"
 #include "app/start_window.h"
+#include "app/window/main_form.h"
 #include "board/active_board.h"
 #include "tests/app/window_fixture.h"
 

@@ -3,13 +3,14 @@
 // for a short known table, how it reports a failed recording, its legend and lanes, that it
 // repaints on its timer only while something changes, and when it opens, closes and goes.
 
-#include "app/board_monitor.h"
-#include "app/board_monitor_figures.h"
-#include "app/board_monitor_plot.h"
-#include "app/board_monitor_prompts.h"
-#include "app/channel_legend.h"
-#include "app/main_form.h"
-#include "app/monitor_repaint.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/board_monitor_figures.h"
+#include "app/monitor/board_monitor_plot.h"
+#include "app/monitor/board_monitor_prompts.h"
+#include "app/monitor/channel_legend.h"
+#include "app/monitor/monitor_repaint.h"
+#include "app/monitor_wiring.h"
+#include "app/window/main_form.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 #include "board/output_volts.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Min/max decimation into pixel columns: what each column holds for tables of known shape.
 
-#include "board/column_decimation.h"
+#include "monitor/column_decimation.h"
 
 #include <gtest/gtest.h>
 

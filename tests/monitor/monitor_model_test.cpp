@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "board/monitor_model.h"
 #include "board/simulated_board.h"
+#include "monitor/monitor_model.h"
 
 #include <gtest/gtest.h>
 

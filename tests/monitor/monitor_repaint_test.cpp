@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // When the board monitor may repaint, and when it has nothing new to show.
 
-#include "app/monitor_repaint.h"
+#include "app/monitor/monitor_repaint.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,14 @@
 // keyboard, and the monitor's figures and plot are readable at the size it got: with sixteen
 // channels in the legend and a long recording status, nothing in it is cut off at its edges.
 
-#include "app/board_monitor.h"
-#include "app/board_monitor_figures.h"
-#include "app/board_monitor_plot.h"
-#include "app/channel_legend.h"
-#include "app/elided_label.h"
-#include "app/main_form.h"
-#include "app/table_preview_plot.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/board_monitor_figures.h"
+#include "app/monitor/board_monitor_plot.h"
+#include "app/monitor/channel_legend.h"
+#include "app/monitor/elided_label.h"
+#include "app/monitor/table_preview_plot.h"
+#include "app/monitor_wiring.h"
+#include "app/window/main_form.h"
 #include "board/active_board.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_rows.h"

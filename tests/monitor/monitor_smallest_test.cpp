@@ -6,13 +6,13 @@
 // whole ("10 V", "0 V", "−10 V", "now"), the figures that matter most show, and the preview's hint
 // stays off the preview.
 
-#include "app/board_monitor.h"
-#include "app/board_monitor_figures.h"
-#include "app/board_monitor_plot.h"
-#include "app/channel_legend.h"
-#include "app/elided_label.h"
-#include "app/main_form.h"
-#include "app/table_preview_plot.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/board_monitor_figures.h"
+#include "app/monitor/board_monitor_plot.h"
+#include "app/monitor/channel_legend.h"
+#include "app/monitor/elided_label.h"
+#include "app/monitor/table_preview_plot.h"
+#include "app/window/main_form.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "tests/app/monitor_stand_ins.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "board/scan_recorder.h"
+#include "monitor/scan_recorder.h"
 
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"

@@ -6,9 +6,10 @@
 // screen the main window wins and the monitor stays closed until Ctrl+M. The main window alone
 // (with a board library) goes centred, its frame included.
 
-#include "app/board_monitor.h"
-#include "app/main_form.h"
-#include "app/window_frames.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor_wiring.h"
+#include "app/shared/window_frames.h"
+#include "app/window/main_form.h"
 #include "board/active_board.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/recording_board.h"

@@ -3,9 +3,10 @@
 // and every change of channel count or range, draws each channel at the volts it will play, and
 // zooms and pans with the mouse.
 
-#include "app/board_monitor.h"
-#include "app/channel_legend.h"
-#include "app/table_preview_plot.h"
+#include "app/monitor/board_monitor.h"
+#include "app/monitor/channel_legend.h"
+#include "app/monitor/table_preview_plot.h"
+#include "app/monitor_wiring.h"
 #include "board/active_board.h"
 #include "tests/app/window_fixture.h"
 

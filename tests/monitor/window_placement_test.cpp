@@ -4,7 +4,7 @@
 // decorations, both lie wholly on the screen and apart, and the monitor gets at least its
 // minimum.
 
-#include "app/window_placement.h"
+#include "app/shared/window_placement.h"
 
 #include <QMargins>
 

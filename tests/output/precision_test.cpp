@@ -4,8 +4,8 @@
 // precision, where cells close to a half code round differently unless the conversion sets the
 // unit to 64 bits. Elsewhere the test makes a thread and sets it to 53 bits itself.
 
+#include "monitor/table_preview.h"
 #include "output/sample_conversion.h"
-#include "output/table_preview.h"
 #include "table/extended_precision.h"
 #include "table/numeric_code.h"
 #include "tests/support/test_rows.h"
