@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace arb {
 
 namespace {
@@ -513,6 +515,23 @@ void OpenBothAtStart(QWidget& mainWindow, BoardMonitor& monitor, const QMargins&
     mainWindow.activateWindow();
 }
 
+// Runs `then` once the frames of the main window and of the monitor are both known, unless the
+// monitor is gone by then. The monitor goes with the main window, so while the main window is
+// there to answer for, so is the monitor.
+void WithBothFrames(BoardMonitor& monitor, QWidget& mainWindow,
+                    std::function<void(BoardMonitor&, QMargins, QMargins)> then) {
+    WindowFrames& frames = monitor.windowFrames();
+    QPointer<BoardMonitor> guard(&monitor);
+    frames.find(mainWindow, [&frames, guard, then = std::move(then)](QMargins mainFrame) {
+        if (!guard)
+            return;
+        frames.find(*guard, [guard, then, mainFrame](QMargins monitorFrame) {
+            if (guard)
+                then(*guard, mainFrame, monitorFrame);
+        });
+    });
+}
+
 void ShowAndRaise(BoardMonitor& monitor) {
     monitor.show();
     monitor.raise();
@@ -531,17 +550,11 @@ BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow, WindowFra
 }
 
 void OpenBoardMonitorAtStart(BoardMonitor& monitor, QWidget& mainWindow) {
-    // Both frames first, then both windows at once. The monitor goes with the main window, so
-    // while the main window is there to answer for, so is the monitor.
-    WindowFrames& frames = monitor.windowFrames();
-    QPointer<BoardMonitor> guard(&monitor);
-    frames.find(mainWindow, [&frames, &mainWindow, guard](QMargins mainFrame) {
-        if (!guard)
-            return;
-        frames.find(*guard, [&mainWindow, guard, mainFrame](QMargins monitorFrame) {
-            OpenBothAtStart(mainWindow, *guard, mainFrame, monitorFrame);
-        });
-    });
+    // Both frames first, then both windows at once.
+    WithBothFrames(monitor, mainWindow,
+                   [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
+                       OpenBothAtStart(mainWindow, shown, mainFrame, monitorFrame);
+                   });
 }
 
 void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
@@ -550,21 +563,17 @@ void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
         ShowAndRaise(monitor); // where it was, or where the user put it
         return;
     }
-    WindowFrames& frames = monitor.windowFrames();
-    QPointer<BoardMonitor> guard(&monitor);
-    frames.find(mainWindow, [&frames, &mainWindow, guard](QMargins mainFrame) {
-        if (!guard)
-            return;
-        frames.find(*guard, [&mainWindow, guard, mainFrame](QMargins monitorFrame) {
-            const QScreen* screen = mainWindow.screen();
-            if (screen != nullptr && !guard->isVisible())
-                guard->setGeometry(PlaceMonitorBeside(screen->availableGeometry(),
-                                                      mainWindow.geometry().marginsAdded(mainFrame),
-                                                      FrameSizes(monitorFrame))
-                                       .marginsRemoved(monitorFrame));
-            ShowAndRaise(*guard);
-        });
-    });
+    WithBothFrames(monitor, mainWindow,
+                   [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
+                       const QScreen* screen = mainWindow.screen();
+                       if (screen != nullptr && !shown.isVisible())
+                           shown.setGeometry(
+                               PlaceMonitorBeside(screen->availableGeometry(),
+                                                  mainWindow.geometry().marginsAdded(mainFrame),
+                                                  FrameSizes(monitorFrame))
+                                   .marginsRemoved(monitorFrame));
+                       ShowAndRaise(shown);
+                   });
 }
 
 } // namespace arb
