@@ -23,6 +23,20 @@ QString ShortenedPath(const QString& path, int room, const QFontMetrics& metrics
     return metrics.elidedText(name, Qt::ElideLeft, room);
 }
 
+// What `make` writes for a budget of `room` pixels, the budget cut until the text fits whole: text
+// measured in pieces can come out a pixel or two wider whole (kerning and rounding differ between
+// fonts and systems). Empty when `make` gives up.
+template <class Make> QString FitWhole(int room, const QFontMetrics& metrics, Make make) {
+    for (int budget = room; budget > 0;) {
+        const QString text = make(budget);
+        const int over = metrics.horizontalAdvance(text) - room;
+        if (text.isEmpty() || over <= 0)
+            return text;
+        budget -= over;
+    }
+    return {};
+}
+
 } // namespace
 
 QString FitStatusText(const StatusText& status, int room, const QFontMetrics& metrics) {
@@ -30,13 +44,17 @@ QString FitStatusText(const StatusText& status, int room, const QFontMetrics& me
     if (metrics.horizontalAdvance(whole) <= room)
         return whole;
     if (!status.path.isEmpty()) {
-        const int pathRoom = room - metrics.horizontalAdvance(status.before + status.after);
-        const QString path = ShortenedPath(status.path, pathRoom, metrics);
-        // Empty where not even an ellipsis fits beside the rest.
-        if (!path.isEmpty())
-            return status.before + path + status.after;
+        const int rest = metrics.horizontalAdvance(status.before + status.after);
+        const QString withPath = FitWhole(room, metrics, [&](int budget) {
+            const QString path = ShortenedPath(status.path, budget - rest, metrics);
+            // Empty where not even an ellipsis fits beside the rest.
+            return path.isEmpty() ? QString() : status.before + path + status.after;
+        });
+        if (!withPath.isEmpty())
+            return withPath;
     }
-    return metrics.elidedText(whole, Qt::ElideMiddle, room);
+    return FitWhole(room, metrics,
+                    [&](int budget) { return metrics.elidedText(whole, Qt::ElideMiddle, budget); });
 }
 
 } // namespace arb
