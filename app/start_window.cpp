@@ -19,7 +19,7 @@ std::unique_ptr<TMainForm> StartWindow(ActiveBoard& board, MessageBoxes& boxes,
     qCInfo(lcBoard) << (board.simulated() ? "Driving the simulated board."
                                           : "Driving the board through the vendor library.");
 
-    auto window = std::make_unique<TMainForm>(board.functions(), boxes);
+    auto window = std::make_unique<TMainForm>(board.board(), boxes);
     window->InitControls();
     if (!file.isEmpty()) {
         window->OpenPath(file);

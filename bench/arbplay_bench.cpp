@@ -74,7 +74,7 @@ double WindowDataWork(const BenchFile& file) {
     SimulatedBoard board;
     QuietHost host;
     double sampleHz = 0;
-    RunPlayback(board.functions(), sampleHz,
+    RunPlayback(board, sampleHz,
                 {table.rows, 1000, kPlusMinus10, static_cast<int>(file.columns), ranges, '.'},
                 host);
     return Now() - start;

@@ -2,10 +2,10 @@
 #pragma once
 
 // When each block was handed to the board and when the board gave it back, noted around a
-// board's function table: the gap between the return of one block and the start of the next is
+// board: the gap between the return of one block and the start of the next is
 // the time the window's thread spent on anything else, during which the board's buffer drains.
 
-#include "board/dac_functions.h"
+#include "board/forwarding_board.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,21 +14,22 @@
 
 namespace arb::bench {
 
-class BlockTimes {
+class BlockTimes final : public ForwardingBoard {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // One at a time: the table's functions are plain C functions that find it through `current`.
-    explicit BlockTimes(const DacFunctions& timed) : board_(timed), functions_(timed) {
-        current = this;
-        functions_.outputProcess = &OutputProcess;
-    }
-    ~BlockTimes() { current = nullptr; }
+    // `timed` must outlive this wrapper, which is the board to hand to the window.
+    explicit BlockTimes(Board& timed) : ForwardingBoard(timed) {}
     BlockTimes(const BlockTimes&) = delete;
     BlockTimes& operator=(const BlockTimes&) = delete;
 
-    // The table to hand to the window, which keeps a reference to it.
-    const DacFunctions& functions() const { return functions_; }
+    std::uint32_t outputProcess(std::uint32_t device, double* rate, std::uint32_t count,
+                                const std::uint16_t* samples) override {
+        entered_.push_back(Clock::now());
+        const std::uint32_t result = inner().outputProcess(device, rate, count, samples);
+        returned_.push_back(Clock::now());
+        return result;
+    }
 
     std::size_t count() const { return entered_.size(); }
 
@@ -52,18 +53,6 @@ class BlockTimes {
     }
 
   private:
-    static inline BlockTimes* current = nullptr;
-    static std::uint32_t OutputProcess(std::uint32_t device, double* rate, std::uint32_t count,
-                                       const std::uint16_t* samples) {
-        BlockTimes& t = *current;
-        t.entered_.push_back(Clock::now());
-        const std::uint32_t result = t.board_.outputProcess(device, rate, count, samples);
-        t.returned_.push_back(Clock::now());
-        return result;
-    }
-
-    DacFunctions board_;
-    DacFunctions functions_;
     std::vector<Clock::time_point> entered_, returned_;
 };
 

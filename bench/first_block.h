@@ -34,13 +34,12 @@ inline double TimeFirstBlock(const BenchFile& file, int sliderHz) {
     const LoadedTable table = LoadTable(file.path);
     const std::vector<BoardRange> ranges(file.columns, kPlusMinus10);
     SimulatedBoard board;
-    const DacFunctions functions = board.functions();
     QuietHost host;
     double sampleHz = 0;
     const PlaybackSettings settings{
         table.rows, sliderHz, kPlusMinus10, static_cast<int>(file.columns), ranges, '.'};
     const double t = Now();
-    RunPlayback(functions, sampleHz, settings, host);
+    RunPlayback(board, sampleHz, settings, host);
     return Now() - t;
 }
 

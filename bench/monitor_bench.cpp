@@ -113,8 +113,8 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
              const QString& recordPath) {
     WaitTimingClock clock;
     arb::SimulatedBoard board(clock);
-    arb::ObservedBoard observed(board.functions(), clock);
-    const arb::DacFunctions dac = observed.functions();
+    arb::ObservedBoard observed(board, clock);
+    arb::Board& dac = observed;
     dac.vendorWrite(0, arb::kConfigRequest, depthValue, arb::kBufferDepthIndex, 0, nullptr);
     std::unique_ptr<arb::BoardMonitor> monitor;
     arb::bench::PaintCounter paints;

@@ -409,12 +409,11 @@ int main(int argc, char** argv) {
     QDir::setCurrent(folder.path()); // the file pane starts here
 
     arb::SimulatedBoard board; // the real clock
-    arb::ObservedBoard observed(board.functions(), arb::SimulatedBoard::sharedSteadyClock());
-    const arb::DacFunctions functions = observed.functions();
+    arb::ObservedBoard observed(board, arb::SimulatedBoard::sharedSteadyClock());
     CountingBoxes boxes;
     int status = 1;
     {
-        arb::TMainForm form(functions, boxes);
+        arb::TMainForm form(observed, boxes);
         form.InitControls();
         form.show();
         Soak soak(board, observed, form, boxes, length, reportEvery);

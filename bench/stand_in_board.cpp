@@ -8,7 +8,6 @@
 //     first-block <steady-clock seconds>
 //     stream <blocks> <gaps over 5 ms> <longest gap in ms> <underruns>
 
-#include "board/dac_functions.h"
 #include "board/simulated_board.h"
 
 #include <chrono>
@@ -25,7 +24,6 @@ double Seconds(Clock::time_point t) {
 
 struct StandIn {
     arb::SimulatedBoard board;
-    arb::DacFunctions functions = board.functions();
     std::FILE* log = nullptr;
     bool firstBlockSeen = false;
     Clock::time_point lastReturn{}, lastReport{};
@@ -70,23 +68,23 @@ StandIn& Board() {
 extern "C" {
 
 __attribute__((visibility("default"))) std::uint32_t VELDRA_ReloadDeviceLinks() {
-    return Board().functions.reloadDeviceLinks();
+    return Board().board.reloadDeviceLinks();
 }
 
 __attribute__((visibility("default"))) std::uint32_t DACSetBoardRange(std::uint32_t device,
                                                                       std::uint32_t range) {
-    return Board().functions.setBoardRange(device, range);
+    return Board().board.setBoardRange(device, range);
 }
 
 __attribute__((visibility("default"))) std::uint32_t
 GenericVendorWrite(std::uint32_t device, std::uint8_t request, std::uint16_t value,
                    std::uint16_t index, std::uint32_t dataLength, void* data) {
-    return Board().functions.vendorWrite(device, request, value, index, dataLength, data);
+    return Board().board.vendorWrite(device, request, value, index, dataLength, data);
 }
 
 __attribute__((visibility("default"))) std::uint32_t DACOutputSetCount(std::uint32_t device,
                                                                        std::uint32_t channels) {
-    return Board().functions.outputSetCount(device, channels);
+    return Board().board.outputSetCount(device, channels);
 }
 
 __attribute__((visibility("default"))) std::uint32_t
@@ -94,8 +92,7 @@ DACOutputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount
                  const std::uint16_t* samples) {
     StandIn& standIn = Board();
     standIn.note(Clock::now());
-    const std::uint32_t result =
-        standIn.functions.outputProcess(device, rateHz, sampleCount, samples);
+    const std::uint32_t result = standIn.board.outputProcess(device, rateHz, sampleCount, samples);
     standIn.lastReturn = Clock::now();
     return result;
 }

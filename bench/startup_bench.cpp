@@ -22,7 +22,7 @@ double StartToIdle(double start) {
     const auto app = MakeApplication();
     CountingBoxes boxes;
     ActiveBoard board;
-    TMainForm window(board.functions(), boxes);
+    TMainForm window(board.board(), boxes);
     PaintCounter counter;
     window.installEventFilter(&counter);
     window.InitControls();

@@ -6,6 +6,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/window_support.h"
+#include "board/forwarding_board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,16 +25,20 @@ using namespace arb::bench;
 
 namespace {
 
-DacFunctions gBoard;                      // the simulated board's own table
 std::vector<double> gCallStart, gCallEnd; // of every DACOutputProcess call
 
-std::uint32_t TimedOutputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
-                                 const std::uint16_t* samples) {
-    gCallStart.push_back(Now());
-    const std::uint32_t result = gBoard.outputProcess(device, rateHz, sampleCount, samples);
-    gCallEnd.push_back(Now());
-    return result;
-}
+// The simulated board, with the start and end of every DACOutputProcess call noted.
+class TimedBoard final : public ForwardingBoard {
+  public:
+    using ForwardingBoard::ForwardingBoard;
+    std::uint32_t outputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
+                                const std::uint16_t* samples) override {
+        gCallStart.push_back(Now());
+        const std::uint32_t result = inner().outputProcess(device, rateHz, sampleCount, samples);
+        gCallEnd.push_back(Now());
+        return result;
+    }
+};
 
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -50,9 +55,7 @@ int main(int argc, char** argv) {
 
     const auto app = MakeApplication();
     SimulatedBoard board;
-    gBoard = board.functions();
-    DacFunctions timed = gBoard;
-    timed.outputProcess = &TimedOutputProcess;
+    TimedBoard timed(board);
     CountingBoxes boxes;
     TMainForm form(timed, boxes);
     form.InitControls();

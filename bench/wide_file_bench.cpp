@@ -21,9 +21,8 @@ namespace {
 double TimeLoadThenNext(const BenchFile& file, const BenchFile& next) {
     const auto app = MakeApplication();
     SimulatedBoard board;
-    const DacFunctions functions = board.functions();
     CountingBoxes boxes;
-    TMainForm form(functions, boxes);
+    TMainForm form(board, boxes);
     form.InitControls();
     form.ShowCentred();
     ServeUntilIdle();

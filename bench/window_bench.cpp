@@ -29,9 +29,8 @@ enum class Step { Load, Play, ScrollMiddle, ScrollEnd };
 double TimeWindowStep(const BenchFile& file, bool rawData, Step step) {
     const auto app = MakeApplication();
     SimulatedBoard board;
-    const DacFunctions functions = board.functions();
     CountingBoxes boxes;
-    TMainForm form(functions, boxes);
+    TMainForm form(board, boxes);
     form.InitControls();
     form.ShowCentred();
     ServeUntilIdle();

@@ -21,6 +21,7 @@
 #include "bench/event_timing.h"
 #include "bench/window_support.h"
 #include "bench/x_display.h"
+#include "board/forwarding_board.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 
@@ -69,9 +70,9 @@ struct ThreadUsage {
 // the observed board, the time between two blocks is what the window spends serving events (and
 // copying the next block); around the simulated board beneath it, the time after a return that
 // the observer spent (the monitor's model and the recording).
-template <int Slot> struct CallTimer {
-    explicit CallTimer(const DacFunctions& timed) : board(timed) {}
-    DacFunctions board;
+struct CallTimer final : ForwardingBoard {
+    // `timed` must outlive the timer, which is the board to hand on.
+    explicit CallTimer(Board& timed) : ForwardingBoard(timed) {}
     std::vector<Clock::time_point> entered, returned;
     std::vector<std::size_t> latesBefore; // how many of the clock's waits came before each call
     std::vector<bool> ranDry;             // whether the board counted an underrun at this call
@@ -90,32 +91,21 @@ template <int Slot> struct CallTimer {
         return gaps;
     }
 
-    static CallTimer* current;
-    static std::uint32_t OutputProcess(std::uint32_t device, double* rate, std::uint32_t count,
-                                       const std::uint16_t* samples) {
-        CallTimer& t = *current;
-        const std::uint64_t underruns = t.underrunsSoFar();
-        t.latesBefore.push_back(t.waitsSoFar());
-        t.usageEntered.push_back(ThreadUsage::Now());
-        t.entered.push_back(Clock::now());
-        const std::uint32_t result = t.board.outputProcess(device, rate, count, samples);
-        t.returned.push_back(Clock::now());
-        t.usageReturned.push_back(ThreadUsage::Now());
-        t.ranDry.push_back(t.underrunsSoFar() > underruns);
+    std::uint32_t outputProcess(std::uint32_t device, double* rate, std::uint32_t count,
+                                const std::uint16_t* samples) override {
+        const std::uint64_t underruns = underrunsSoFar();
+        latesBefore.push_back(waitsSoFar());
+        usageEntered.push_back(ThreadUsage::Now());
+        entered.push_back(Clock::now());
+        const std::uint32_t result = inner().outputProcess(device, rate, count, samples);
+        returned.push_back(Clock::now());
+        usageReturned.push_back(ThreadUsage::Now());
+        ranDry.push_back(underrunsSoFar() > underruns);
         return result;
     }
-    // The table to hand on, which the window keeps a reference to.
-    const DacFunctions& functions() {
-        current = this;
-        timed = board;
-        timed.outputProcess = &OutputProcess;
-        return timed;
-    }
-    DacFunctions timed;
 };
-template <int Slot> CallTimer<Slot>* CallTimer<Slot>::current = nullptr;
-using GapTimer = CallTimer<0>;
-using BoardTimer = CallTimer<1>;
+using GapTimer = CallTimer;
+using BoardTimer = CallTimer;
 
 // Real time, noting how late each of the board's waits returns: the time the playing thread was
 // ready to run again but did not, which the gaps above cannot see.
@@ -225,13 +215,13 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     const double loadBefore = LoadAverage();
     WakeTimingClock clock;
     SimulatedBoard board(clock);
-    BoardTimer boardTimer(board.functions());
+    BoardTimer boardTimer(board);
     boardTimer.underrunsSoFar = [&board] { return board.figures().underruns; };
     boardTimer.waitsSoFar = [&clock] { return clock.lateMs.size(); };
-    ObservedBoard observed(boardTimer.functions(), clock);
-    GapTimer timer(observed.functions());
+    ObservedBoard observed(boardTimer, clock);
+    GapTimer timer(observed);
     CountingBoxes boxes;
-    TMainForm form(timer.functions(), boxes);
+    TMainForm form(timer, boxes);
     form.InitControls();
     form.ShowCentred();
     BoardMonitor* monitor = nullptr;

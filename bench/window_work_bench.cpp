@@ -189,9 +189,9 @@ int main(int argc, char** argv) {
 
     {
         ActiveBoard board(ActiveBoard::SimulatedOnly{});
-        BlockTimes blocks(board.functions());
+        BlockTimes blocks(board.board());
         CountingBoxes boxes;
-        TMainForm form(blocks.functions(), boxes);
+        TMainForm form(blocks, boxes);
         form.InitControls();
         form.ShowCentred();
         CreateBoardMonitor(board, form);

@@ -6,22 +6,21 @@ namespace arb {
 ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) {
     const VendorLibrary& vendor = vendor_.emplace(libraryNameOrPath);
     if (vendor.status() == VendorLibrary::Status::Bound) {
-        observe(vendor.functions());
+        observe(library_.emplace(vendor.functions()));
         return;
     }
     if (!vendor.message().empty())
         warning_ = vendor.message() + " Using the simulated board instead.";
     simulated_ = std::make_unique<SimulatedBoard>();
-    observe(simulated_->functions());
+    observe(*simulated_);
 }
 
 ActiveBoard::ActiveBoard(SimulatedOnly) : simulated_(std::make_unique<SimulatedBoard>()) {
-    observe(simulated_->functions());
+    observe(*simulated_);
 }
 
-void ActiveBoard::observe(const DacFunctions& board) {
+void ActiveBoard::observe(Board& board) {
     observed_ = std::make_unique<ObservedBoard>(board, clock());
-    functions_ = observed_->functions();
 }
 
 } // namespace arb

@@ -6,7 +6,8 @@
 // Either is seen through one ObservedBoard, so that the monitor follows it. The program constructs
 // one at start and keeps it for its lifetime.
 
-#include "board/dac_functions.h"
+#include "board/board.h"
+#include "board/library_board.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "board/vendor_library.h"
@@ -25,8 +26,8 @@ class ActiveBoard {
     ActiveBoard(const ActiveBoard&) = delete;
     ActiveBoard& operator=(const ActiveBoard&) = delete;
 
-    // The table playback calls: the board's own, through the observer.
-    const DacFunctions& functions() const { return functions_; }
+    // The board playback drives: the board's own, through the observer.
+    Board& board() { return *observed_; }
     ObservedBoard& observed() { return *observed_; }
     // The simulated board in use, or null when the vendor library is.
     SimulatedBoard* simulated() const { return simulated_.get(); }
@@ -37,12 +38,12 @@ class ActiveBoard {
     static BoardClock& clock() { return SimulatedBoard::sharedSteadyClock(); }
 
   private:
-    void observe(const DacFunctions& board);
+    void observe(Board& board);
 
     std::optional<VendorLibrary> vendor_;
+    std::optional<LibraryBoard> library_;
     std::unique_ptr<SimulatedBoard> simulated_;
     std::unique_ptr<ObservedBoard> observed_;
-    DacFunctions functions_;
     std::string warning_;
 };
 

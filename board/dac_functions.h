@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The five operations of the board's driver library, as one table of C functions. Every provider
-// (the vendor library, the simulated board, test fakes) fills this table.
+// The five operations of the board's driver library, as the library exports them: one table of C
+// functions without a context pointer. Only the vendor library's edge fills it (VendorLibrary);
+// LibraryBoard turns it into a Board, which is what the rest of the program drives.
 
 #include <cstdint>
 
@@ -36,10 +37,5 @@ struct DacFunctions {
     DACOutputSetCountFn outputSetCount = nullptr;
     DACOutputProcessFn outputProcess = nullptr;
 };
-
-// The vendor request that carries the channel count (index 0) and the buffer depth (index 1).
-inline constexpr std::uint8_t kConfigRequest = 0xC7;
-inline constexpr std::uint16_t kChannelCountIndex = 0;
-inline constexpr std::uint16_t kBufferDepthIndex = 1;
 
 } // namespace arb

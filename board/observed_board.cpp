@@ -9,71 +9,22 @@
 
 namespace arb {
 
-std::atomic<ObservedBoard*> ObservedBoard::bound_{nullptr};
-
-} // namespace arb
-
-// The function table's entries: C functions that forward to the bound instance.
-extern "C" {
-static std::uint32_t ARB_CDECL observedReloadDeviceLinks(void) {
-    auto* board = arb::ObservedBoard::boundInstance();
-    return board ? board->reloadDeviceLinks() : arb::ObservedBoard::kNotBound;
-}
-static std::uint32_t ARB_CDECL observedSetBoardRange(std::uint32_t device,
-                                                     std::uint32_t rangeCode) {
-    auto* board = arb::ObservedBoard::boundInstance();
-    return board ? board->setBoardRange(device, rangeCode) : arb::ObservedBoard::kNotBound;
-}
-static std::uint32_t ARB_CDECL observedVendorWrite(std::uint32_t device, std::uint8_t request,
-                                                   std::uint16_t value, std::uint16_t index,
-                                                   std::uint32_t dataLength, void* data) {
-    auto* board = arb::ObservedBoard::boundInstance();
-    return board ? board->vendorWrite(device, request, value, index, dataLength, data)
-                 : arb::ObservedBoard::kNotBound;
-}
-static std::uint32_t ARB_CDECL observedOutputSetCount(std::uint32_t device,
-                                                      std::uint32_t channelCount) {
-    auto* board = arb::ObservedBoard::boundInstance();
-    return board ? board->outputSetCount(device, channelCount) : arb::ObservedBoard::kNotBound;
-}
-static std::uint32_t ARB_CDECL observedOutputProcess(std::uint32_t device, double* rateHz,
-                                                     std::uint32_t sampleCount,
-                                                     const std::uint16_t* samples) {
-    auto* board = arb::ObservedBoard::boundInstance();
-    return board ? board->outputProcess(device, rateHz, sampleCount, samples)
-                 : arb::ObservedBoard::kNotBound;
-}
-}
-
-namespace arb {
-
 namespace {
 
 constexpr std::uint32_t kMaxChannels = 16;
 
 } // namespace
 
-ObservedBoard::ObservedBoard(const DacFunctions& board, BoardClock& clock)
-    : board_(board), clock_(clock) {}
-
-ObservedBoard::~ObservedBoard() {
-    ObservedBoard* self = this;
-    bound_.compare_exchange_strong(self, nullptr);
-}
-
-DacFunctions ObservedBoard::functions() {
-    bound_.store(this);
-    return {observedReloadDeviceLinks, observedSetBoardRange, observedVendorWrite,
-            observedOutputSetCount, observedOutputProcess};
-}
+ObservedBoard::ObservedBoard(Board& board, BoardClock& clock)
+    : ForwardingBoard(board), clock_(clock) {}
 
 std::uint32_t ObservedBoard::reloadDeviceLinks() {
     streaming_ = false;
-    return board_.reloadDeviceLinks();
+    return inner().reloadDeviceLinks();
 }
 
 std::uint32_t ObservedBoard::setBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
-    const std::uint32_t result = board_.setBoardRange(device, rangeCode);
+    const std::uint32_t result = inner().setBoardRange(device, rangeCode);
     if (result == 0 && rangeCode <= 3)
         settings_.rangeCode = rangeCode;
     return result;
@@ -85,7 +36,7 @@ std::uint32_t ObservedBoard::vendorWrite(std::uint32_t device, std::uint8_t requ
                                          std::uint16_t value, std::uint16_t index,
                                          std::uint32_t dataLength, void* data) {
     const std::uint32_t result =
-        board_.vendorWrite(device, request, value, index, dataLength, data);
+        inner().vendorWrite(device, request, value, index, dataLength, data);
     const std::uint32_t channels = value >> 8;
     if (request == kConfigRequest && index == kChannelCountIndex && channels >= 1 &&
         channels <= kMaxChannels)
@@ -94,7 +45,7 @@ std::uint32_t ObservedBoard::vendorWrite(std::uint32_t device, std::uint8_t requ
 }
 
 std::uint32_t ObservedBoard::outputSetCount(std::uint32_t device, std::uint32_t channelCount) {
-    const std::uint32_t result = board_.outputSetCount(device, channelCount);
+    const std::uint32_t result = inner().outputSetCount(device, channelCount);
     if (channelCount >= 1 && channelCount <= kMaxChannels)
         settings_.channelCount = channelCount;
     return result;
@@ -104,7 +55,7 @@ std::uint32_t ObservedBoard::outputProcess(std::uint32_t device, double* rateHz,
                                            std::uint32_t sampleCount,
                                            const std::uint16_t* samples) {
     const BoardClock::time_point called = clock_.now();
-    const std::uint32_t result = board_.outputProcess(device, rateHz, sampleCount, samples);
+    const std::uint32_t result = inner().outputProcess(device, rateHz, sampleCount, samples);
     const std::uint32_t channels = settings_.channelCount;
     // A rate that is not playable ends the stream, and the block is not shown as played.
     if (result != 0 || rateHz == nullptr || samples == nullptr || !IsPlayableRate(*rateHz) ||

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Any board, watched: a wrapper of a board's function table that tells a viewer of every block the
-// board accepted, with the range, channel count and rate it plays at. Playback calls through the
-// wrapper's table exactly as it would call the board's own; the wrapper only forwards and looks.
+// Any board, watched: a wrapper of a Board that tells a viewer of every block the board accepted,
+// with the range, channel count and rate it plays at. Playback calls the wrapper exactly as it
+// would call the board; the wrapper only forwards and looks.
 //
 // When a block reaches the output is known to the board alone, so the wrapper keeps its own
 // timeline: a block plays as soon as the one before it has played out (the board buffers it), or
@@ -13,9 +13,8 @@
 // Everything runs on the caller's thread; nothing is locked.
 
 #include "board/board_clock.h"
-#include "board/dac_functions.h"
+#include "board/forwarding_board.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -41,46 +40,35 @@ struct ObservedSettings {
     double rateHz = 0; // of the latest accepted block; 0 before any
 };
 
-class ObservedBoard {
+class ObservedBoard final : public ForwardingBoard {
   public:
     using BlockObserver = std::function<void(const ReceivedBlock&)>;
 
-    // `board` is copied; its functions and `clock` must outlive the wrapper.
-    ObservedBoard(const DacFunctions& board, BoardClock& clock);
-    ~ObservedBoard();
+    // `board` and `clock` must outlive the wrapper.
+    ObservedBoard(Board& board, BoardClock& clock);
     ObservedBoard(const ObservedBoard&) = delete;
     ObservedBoard& operator=(const ObservedBoard&) = delete;
-
-    // Binds this instance to the wrapper's function table and returns the table. As with the
-    // simulated board, the table is plain C functions that reach the instance bound last;
-    // destroying it unbinds it, after which the table answers kNotBound.
-    DacFunctions functions();
-    static ObservedBoard* boundInstance() { return bound_.load(); }
-    static constexpr std::uint32_t kNotBound = 0xFFFFFFFFu;
 
     // Called with every accepted block, on the caller's thread, inside the board call. It must
     // neither call the board nor throw.
     void setBlockObserver(BlockObserver observer) { observer_ = std::move(observer); }
     const ObservedSettings& settings() const { return settings_; }
 
-    // The five operations, as the function table calls them: each forwards to the board.
-    std::uint32_t reloadDeviceLinks();
-    std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode);
+    // The five operations: each forwards to the board.
+    std::uint32_t reloadDeviceLinks() override;
+    std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode) override;
     std::uint32_t vendorWrite(std::uint32_t device, std::uint8_t request, std::uint16_t value,
-                              std::uint16_t index, std::uint32_t dataLength, void* data);
-    std::uint32_t outputSetCount(std::uint32_t device, std::uint32_t channelCount);
+                              std::uint16_t index, std::uint32_t dataLength, void* data) override;
+    std::uint32_t outputSetCount(std::uint32_t device, std::uint32_t channelCount) override;
     std::uint32_t outputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
-                                const std::uint16_t* samples);
+                                const std::uint16_t* samples) override;
 
   private:
-    DacFunctions board_;
     BoardClock& clock_;
     BlockObserver observer_;
     ObservedSettings settings_;
     bool streaming_ = false;              // a block came since the last ReloadDeviceLinks
     BoardClock::time_point outputEnds_{}; // when the blocks so far have played out
-
-    static std::atomic<ObservedBoard*> bound_;
 };
 
 } // namespace arb

@@ -34,61 +34,12 @@ std::uint32_t code(SimulatedBoardResult result) {
 
 } // namespace
 
-std::atomic<SimulatedBoard*> SimulatedBoard::bound_{nullptr};
-
-} // namespace arb
-
-// The function table's entries: C functions that forward to the bound instance.
-extern "C" {
-static std::uint32_t ARB_CDECL simReloadDeviceLinks(void) {
-    auto* board = arb::SimulatedBoard::boundInstance();
-    return board ? board->reloadDeviceLinks() : arb::code(arb::SimulatedBoardResult::NotBound);
-}
-static std::uint32_t ARB_CDECL simSetBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
-    auto* board = arb::SimulatedBoard::boundInstance();
-    return board ? board->setBoardRange(device, rangeCode)
-                 : arb::code(arb::SimulatedBoardResult::NotBound);
-}
-static std::uint32_t ARB_CDECL simVendorWrite(std::uint32_t device, std::uint8_t request,
-                                              std::uint16_t value, std::uint16_t index,
-                                              std::uint32_t dataLength, void* data) {
-    auto* board = arb::SimulatedBoard::boundInstance();
-    return board ? board->vendorWrite(device, request, value, index, dataLength, data)
-                 : arb::code(arb::SimulatedBoardResult::NotBound);
-}
-static std::uint32_t ARB_CDECL simOutputSetCount(std::uint32_t device, std::uint32_t channelCount) {
-    auto* board = arb::SimulatedBoard::boundInstance();
-    return board ? board->outputSetCount(device, channelCount)
-                 : arb::code(arb::SimulatedBoardResult::NotBound);
-}
-static std::uint32_t ARB_CDECL simOutputProcess(std::uint32_t device, double* rateHz,
-                                                std::uint32_t sampleCount,
-                                                const std::uint16_t* samples) {
-    auto* board = arb::SimulatedBoard::boundInstance();
-    return board ? board->outputProcess(device, rateHz, sampleCount, samples)
-                 : arb::code(arb::SimulatedBoardResult::NotBound);
-}
-}
-
-namespace arb {
-
 SimulatedBoard::SimulatedBoard(BoardClock& clock)
     : clock_(clock), divisor_(divisorFor(Limits::kDefaultRateHz)) {}
-
-SimulatedBoard::~SimulatedBoard() {
-    SimulatedBoard* self = this;
-    bound_.compare_exchange_strong(self, nullptr);
-}
 
 BoardClock& SimulatedBoard::sharedSteadyClock() {
     static SteadyBoardClock clock; // stateless, so one serves every board
     return clock;
-}
-
-DacFunctions SimulatedBoard::functions() {
-    bound_.store(this);
-    return {simReloadDeviceLinks, simSetBoardRange, simVendorWrite, simOutputSetCount,
-            simOutputProcess};
 }
 
 double SimulatedBoard::nearestRate(double requestedHz) {
@@ -119,7 +70,7 @@ std::uint32_t SimulatedBoard::setBoardRange(std::uint32_t device, std::uint32_t 
 // selects a ring of one scan; any other value v a buffer of v + 1 scans (19 → 20, 255 → 256).
 std::uint32_t SimulatedBoard::vendorWrite(std::uint32_t device, std::uint8_t request,
                                           std::uint16_t value, std::uint16_t index,
-                                          std::uint32_t dataLength, const void* data) {
+                                          std::uint32_t dataLength, void* data) {
     if (device != 0)
         return reject(SimulatedBoardResult::BadDevice);
     if (dataLength != 0 && data == nullptr)

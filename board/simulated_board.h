@@ -13,10 +13,9 @@
 //
 // Everything runs on the caller's thread; nothing is locked.
 
+#include "board/board.h"
 #include "board/board_clock.h"
-#include "board/dac_functions.h"
 
-#include <atomic>
 #include <cstdint>
 
 namespace arb {
@@ -31,7 +30,6 @@ enum class SimulatedBoardResult : std::uint32_t {
     NullAddress = 5,     // a null rate or sample address, or null data with a nonzero length
     BadRate = 6,         // a rate that is not a finite number from 1 Hz to 500 kHz
     BadRequest = 7,      // a vendor request other than the known forms of request 0xC7
-    NotBound = 8,        // a call through the function table while no simulated board is bound
 };
 
 // The board's limits and defaults, with their reasons.
@@ -65,30 +63,21 @@ struct SimulatedBoardFigures {
     bool operator==(const SimulatedBoardFigures&) const = default;
 };
 
-class SimulatedBoard {
+class SimulatedBoard final : public Board {
   public:
     // `clock` must outlive the board.
     explicit SimulatedBoard(BoardClock& clock = sharedSteadyClock());
-    ~SimulatedBoard();
     SimulatedBoard(const SimulatedBoard&) = delete;
     SimulatedBoard& operator=(const SimulatedBoard&) = delete;
 
-    // Binds this instance to the simulated function table and returns the table. The table is
-    // plain C function pointers shared by every instance, so it reaches the instance bound last;
-    // destroying that instance unbinds it, after which the table answers NotBound.
-    DacFunctions functions();
-    bool isBound() const { return bound_.load() == this; }
-    // The instance the function table reaches, or null.
-    static SimulatedBoard* boundInstance() { return bound_.load(); }
-
-    // The five operations, as the function table calls them.
-    std::uint32_t reloadDeviceLinks();
-    std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode);
+    // The five operations of a Board.
+    std::uint32_t reloadDeviceLinks() override;
+    std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode) override;
     std::uint32_t vendorWrite(std::uint32_t device, std::uint8_t request, std::uint16_t value,
-                              std::uint16_t index, std::uint32_t dataLength, const void* data);
-    std::uint32_t outputSetCount(std::uint32_t device, std::uint32_t channelCount);
+                              std::uint16_t index, std::uint32_t dataLength, void* data) override;
+    std::uint32_t outputSetCount(std::uint32_t device, std::uint32_t channelCount) override;
     std::uint32_t outputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
-                                const std::uint16_t* samples);
+                                const std::uint16_t* samples) override;
 
     SimulatedBoardFigures figures() const;
     // Zeroes the counters (scans, blocks, underruns, rejected calls); settings stay.
@@ -122,8 +111,6 @@ class SimulatedBoard {
     bool streaming_ = false;         // a block came since the last ReloadDeviceLinks
 
     SimulatedBoardFigures counters_;
-
-    static std::atomic<SimulatedBoard*> bound_;
 };
 
 } // namespace arb

@@ -149,7 +149,7 @@ int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
 
 } // namespace
 
-int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const DacFunctions& board,
+int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board& board,
                     std::FILE* err, bool showProgress) {
     const int channels = ChannelsFor(options, table);
     std::optional<ProgressLine> progress;
@@ -219,7 +219,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
         options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})
                           : std::make_unique<ActiveBoard>();
     Say(err, BoardLine(*board, options.simulated));
-    return PlayLoadedTable(options, table, board->functions(), err, IsTerminal(err));
+    return PlayLoadedTable(options, table, board->board(), err, IsTerminal(err));
 }
 
 } // namespace arb::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 #include "cli/arguments.h"
 #include "table/table_loader.h"
 
@@ -24,7 +24,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err);
 // recording asked for by `options` is made once the table is converted and the board set up, and
 // given up, leaving an existing file as it was, when the play ends before its first block.
 // Returns the exit status.
-int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, const DacFunctions& board,
+int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board& board,
                     std::FILE* err, bool showProgress);
 
 } // namespace arb::cli

@@ -1,22 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "board_setup.h"
 
-#include "board_check.h"
-
 #include <stdexcept>
 
 namespace arb {
 
-void CheckBoardSetUp(const DacFunctions& board, BoardRange boardRange, int channelCount) {
-    RequireCompleteBoard(board);
+void CheckBoardSetUp(BoardRange boardRange, int channelCount) {
     if (channelCount < 1 || channelCount > 16)
         throw std::invalid_argument("channel count must be 1 to 16");
     if (boardRange < 0 || boardRange > 3)
         throw std::invalid_argument("board range must be 0 to 3");
 }
 
-std::uint32_t SetUpBoard(const DacFunctions& board, BoardRange boardRange, int channelCount) {
-    CheckBoardSetUp(board, boardRange, channelCount);
+std::uint32_t SetUpBoard(Board& board, BoardRange boardRange, int channelCount) {
+    CheckBoardSetUp(boardRange, channelCount);
     board.reloadDeviceLinks();
     const std::uint32_t rangeResult =
         board.setBoardRange(kDeviceIndex, static_cast<std::uint32_t>(boardRange));

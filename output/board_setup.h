@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 #include "table/board_range.h"
 
 #include <cstdint>
@@ -10,14 +10,13 @@ namespace arb {
 
 inline constexpr std::uint32_t kDeviceIndex = 0;
 
-// Throws std::invalid_argument for an incomplete function table, a channel count outside 1..16 or
-// a board range outside 0..3.
-void CheckBoardSetUp(const DacFunctions& board, BoardRange boardRange, int channelCount);
+// Throws std::invalid_argument for a channel count outside 1..16 or a board range outside 0..3.
+void CheckBoardSetUp(BoardRange boardRange, int channelCount);
 
 // Readies the board for a stream, as every playback starts: reloads the device links, sets the
 // board range, then sends the channel-count request and the output count. Stops after the board
 // range when it fails and returns that result; returns 0 once all four calls are made (the
 // results of the other three are not examined).
-std::uint32_t SetUpBoard(const DacFunctions& board, BoardRange boardRange, int channelCount);
+std::uint32_t SetUpBoard(Board& board, BoardRange boardRange, int channelCount);
 
 } // namespace arb

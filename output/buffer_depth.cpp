@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "buffer_depth.h"
 
-#include "board_check.h"
-
 namespace arb {
 
 std::uint16_t BufferDepthValue(BufferDepthCommand command) {
@@ -17,8 +15,7 @@ std::uint16_t BufferDepthValue(BufferDepthCommand command) {
     return 1;
 }
 
-void SendBufferDepth(const DacFunctions& board, BufferDepthCommand command) {
-    RequireCompleteBoard(board);
+void SendBufferDepth(Board& board, BufferDepthCommand command) {
     board.vendorWrite(0, kConfigRequest, BufferDepthValue(command), kBufferDepthIndex, 0, nullptr);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +17,7 @@ inline constexpr std::array<BufferDepthCommand, 3> kBufferDepthCommands = {
 // The value sent with request 0xC7, index 1: the depth less one, or 1 for the ring.
 std::uint16_t BufferDepthValue(BufferDepthCommand command);
 
-// Sends one buffer-depth request; its result is discarded. Throws std::invalid_argument for an
-// incomplete function table.
-void SendBufferDepth(const DacFunctions& board, BufferDepthCommand command);
+// Sends one buffer-depth request; its result is discarded.
+void SendBufferDepth(Board& board, BufferDepthCommand command);
 
 } // namespace arb

@@ -38,7 +38,7 @@ struct StreamEnd {
 // Sends blocks from `samples` (scans of `channels` codes) until the host's Repeat is found
 // unticked, or until the board writes back a rate that is not playable: the next block would go
 // out at it.
-StreamEnd StreamBlocks(const DacFunctions& board, double& sampleHz, const TSampleBuffer& samples,
+StreamEnd StreamBlocks(Board& board, double& sampleHz, const TSampleBuffer& samples,
                        std::size_t channels, PlaybackHost& host) {
     const std::size_t scans = samples.size() / channels;
     StreamEnd end;
@@ -92,12 +92,12 @@ ScansSent ScansSentFor(std::size_t rowCount) {
     return {FirstBlock(rowCount).count, rowCount};
 }
 
-void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
+void RunPlayback(Board& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host) {
     // The status figure uses the rate of the run's start, whatever the board later writes back.
     const double startHz = static_cast<double>(settings.sliderPosition);
     const int channels = settings.channelCount;
-    CheckBoardSetUp(board, settings.boardRange, channels);
+    CheckBoardSetUp(settings.boardRange, channels);
 
     host.ClearCodePane();
     host.ShowPlayReport("Parsing file\u2026");

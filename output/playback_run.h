@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 #include "playback_host.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
@@ -39,15 +39,15 @@ ScansSent ScansSentFor(std::size_t rowCount);
 // may change it between blocks. Throws ConversionError (before any board call, and leaving
 // `sampleHz` as it was) when the table cannot be converted,
 // std::runtime_error saying how big it was when memory runs out for its codes, and
-// std::invalid_argument (before any board call) for an incomplete function table, a channel count
-// outside 1..16 or a board range outside 0..3. A plain Play sends the first block; with Repeat the
+// std::invalid_argument (before any board call) for a channel count outside 1..16 or a board
+// range outside 0..3. A plain Play sends the first block; with Repeat the
 // blocks follow NextBlock, so every row goes out on every pass. An empty table sends nothing. A
 // block whose call fails, or that brings back a rate that is not playable (IsPlayableRate), ends
 // the run with the window's caption and a warning box; after such a rate no block follows, as it
 // would go out at that rate. The status line shows the table's seconds while the run plays, and
 // beside them, when the range clamps cells, how many of each channel and where
 // (BeyondRangeReport), which stays after the run.
-void RunPlayback(const DacFunctions& board, double& sampleHz, const PlaybackSettings& settings,
+void RunPlayback(Board& board, double& sampleHz, const PlaybackSettings& settings,
                  PlaybackHost& host);
 
 } // namespace arb

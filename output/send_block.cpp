@@ -9,8 +9,7 @@
 
 namespace arb {
 
-std::uint32_t SendBlock(const DacFunctions& board, double& sampleHz,
-                        std::span<const std::uint16_t> block) {
+std::uint32_t SendBlock(Board& board, double& sampleHz, std::span<const std::uint16_t> block) {
     if (block.size() > kMaxBlockSamples)
         throw std::invalid_argument("a block holds at most 20 scans of 16 channels");
     std::array<std::uint16_t, kMaxBlockSamples> copy;

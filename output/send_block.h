@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,6 @@ inline constexpr std::size_t kMaxBlockSamples = 20 * 16;
 // may write back. The export takes a writable pointer, so the board gets a copy of the block: a
 // library that writes into it must not change the table for every later loop. Returns the board's
 // result. Throws std::invalid_argument for a block longer than kMaxBlockSamples.
-std::uint32_t SendBlock(const DacFunctions& board, double& sampleHz,
-                        std::span<const std::uint16_t> block);
+std::uint32_t SendBlock(Board& board, double& sampleHz, std::span<const std::uint16_t> block);
 
 } // namespace arb

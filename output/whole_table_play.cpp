@@ -12,10 +12,10 @@
 
 namespace arb {
 
-WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,
+WholeTableOutcome PlayWholeTable(Board& board, const WholeTableSettings& settings,
                                  WholeTableObserver& observer) {
     const int channels = settings.channelCount;
-    CheckBoardSetUp(board, settings.boardRange, channels);
+    CheckBoardSetUp(settings.boardRange, channels);
     const std::vector<BoardRange> channelRanges(static_cast<std::size_t>(channels),
                                                 settings.boardRange);
     // Converted before the board is touched, so a table that cannot play leaves the board as it

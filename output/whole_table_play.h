@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 #include "output/sample_conversion.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
@@ -69,7 +69,7 @@ struct WholeTableOutcome {
 // written back that is not playable (the block that brought it is not told). A cell that is
 // not a number throws ConversionError, and settings that CheckBoardSetUp refuses throw
 // std::invalid_argument, before any board call.
-WholeTableOutcome PlayWholeTable(const DacFunctions& board, const WholeTableSettings& settings,
+WholeTableOutcome PlayWholeTable(Board& board, const WholeTableSettings& settings,
                                  WholeTableObserver& observer);
 
 } // namespace arb

@@ -120,7 +120,7 @@ class RunDepthScope {
 
 } // namespace
 
-TMainForm::TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* parent)
+TMainForm::TMainForm(Board& board, MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent), FBoard(board), FBoxes(boxes) {
     BuildControls();
     FProgressBar = new QProgressBar(MainPanel);

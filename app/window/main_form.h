@@ -5,7 +5,7 @@
 #include "app/shared/window_frames.h"
 #include "app/window/latest_job.h"
 #include "app/window/progress_display.h"
-#include "board/dac_functions.h"
+#include "board/board.h"
 #include "output/buffer_depth.h"
 #include "output/playback_host.h"
 #include "table/board_range.h"
@@ -63,7 +63,7 @@ class TMainForm : public QWidget, public PlaybackHost {
   public:
     // Builds every control with its initial properties, connects the handlers, then runs
     // FormCreate. `board` and `boxes` must outlive the window.
-    TMainForm(const DacFunctions& board, MessageBoxes& boxes, QWidget* parent = nullptr);
+    TMainForm(Board& board, MessageBoxes& boxes, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The controls, named as their objectName.
@@ -202,7 +202,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     // Runs a handler's body; an error leaving it is shown in a box and goes no further.
     template <class Body> void Guarded(Body&& body) noexcept;
 
-    const DacFunctions& FBoard;
+    Board& FBoard;
     MessageBoxes& FBoxes;
     FilePane* FFilePane = nullptr;
     CaptionFit* FCaptionFit = nullptr;

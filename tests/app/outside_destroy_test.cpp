@@ -105,8 +105,8 @@ void OutsideDestroyTest::theMonitorDestroyedFromOutsideEndsItsRecordingAndComesB
     const QString path = folder.filePath(QStringLiteral("run.csv"));
     arb::ManualBoardClock clock;
     arb::SimulatedBoard board{clock};
-    arb::ObservedBoard observed{board.functions(), clock};
-    const arb::DacFunctions dac = observed.functions();
+    arb::ObservedBoard observed{board, clock};
+    arb::Board& dac = observed;
     auto picker = std::make_unique<arb::test::AnsweringPicker>();
     picker->answer = path;
     QWidget mainWindow;

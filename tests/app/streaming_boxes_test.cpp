@@ -86,9 +86,8 @@ void StreamingBoxesTest::aBoxDuringARunDoesNotHoldBackTheBlocks() {
         file.write(content);
     }
     RecordingBoard board;
-    const RecordingBoard::Activation active(board);
     arb::QtMessageBoxes boxes;
-    arb::TMainForm form(RecordingBoard::functions(), boxes);
+    arb::TMainForm form(board, boxes);
     form.InitControls();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

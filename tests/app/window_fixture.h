@@ -105,7 +105,7 @@ class WindowFixture {
             writeFile(file.name, file.content);
         }
         QDir::setCurrent(folder.path());
-        form = std::make_unique<TMainForm>(RecordingBoard::functions(), boxes);
+        form = std::make_unique<TMainForm>(board, boxes);
         form->InitControls();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -158,7 +158,6 @@ class WindowFixture {
     QTemporaryDir folder;
     WorkingDirectoryGuard cwd;
     RecordingBoard board;
-    RecordingBoard::Activation active{board};
     RecordingMessageBoxes boxes;
     std::unique_ptr<TMainForm> form; // destroyed first
 };

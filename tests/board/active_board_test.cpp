@@ -14,7 +14,7 @@ TEST(ActiveBoard, UsesTheVendorLibraryWhenItBinds) {
     ActiveBoard board(RECORDING_BOARD_PATH);
     EXPECT_EQ(board.simulated(), nullptr);
     EXPECT_EQ(board.warning(), "");
-    EXPECT_EQ(board.functions().reloadDeviceLinks(), RECORDING_RELOAD_RESULT);
+    EXPECT_EQ(board.board().reloadDeviceLinks(), RECORDING_RELOAD_RESULT);
 }
 
 TEST(ActiveBoard, FallsBackToTheSimulatedBoardWarningOnlyWhenALibraryIsBroken) {
@@ -32,7 +32,6 @@ TEST(ActiveBoard, FallsBackToTheSimulatedBoardWarningOnlyWhenALibraryIsBroken) {
         SCOPED_TRACE(c.what);
         ActiveBoard board(c.library);
         ASSERT_NE(board.simulated(), nullptr);
-        EXPECT_TRUE(board.simulated()->isBound());
         if (c.warningMentions.empty()) {
             EXPECT_EQ(board.warning(), "");
         } else {
@@ -41,8 +40,8 @@ TEST(ActiveBoard, FallsBackToTheSimulatedBoardWarningOnlyWhenALibraryIsBroken) {
             EXPECT_NE(board.warning().find("simulated board"), std::string::npos)
                 << board.warning();
         }
-        // The table drives the simulated board.
-        ASSERT_EQ(board.functions().setBoardRange(0, 2), 0u);
+        // The board handed out drives the simulated board.
+        ASSERT_EQ(board.board().setBoardRange(0, 2), 0u);
         EXPECT_EQ(board.simulated()->figures().rangeCode, 2u);
     }
 }

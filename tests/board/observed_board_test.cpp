@@ -19,8 +19,8 @@ class ObservedSimulatedBoard : public ::testing::Test {
   protected:
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    ObservedBoard observed{board.functions(), clock};
-    DacFunctions dac = observed.functions();
+    ObservedBoard observed{board, clock};
+    Board& dac = observed;
 };
 
 // The wrapper's timeline is the simulated board's output: a block plays when the blocks before
@@ -146,16 +146,30 @@ TEST_F(ObservedSimulatedBoard, ForwardsEveryCallAndItsResultUnchanged) {
     EXPECT_EQ(board.figures().blocksReceived, 1u);
 }
 
-TEST(ObservedBoardBinding, TheTableAnswersNotBoundOnceTheWrapperIsGone) {
+// Each wrapper watches its own board: two side by side see only their own blocks and settings.
+TEST(ObservedBoardInstances, TwoWrappersWatchTheirOwnBoardsOnly) {
     ManualBoardClock clock;
-    SimulatedBoard board(clock);
-    DacFunctions dac;
-    {
-        ObservedBoard observed(board.functions(), clock);
-        dac = observed.functions();
-        EXPECT_EQ(dac.reloadDeviceLinks(), 0u);
-    }
-    EXPECT_EQ(dac.reloadDeviceLinks(), ObservedBoard::kNotBound);
+    SimulatedBoard firstBoard(clock);
+    SimulatedBoard secondBoard(clock);
+    ObservedBoard first(firstBoard, clock);
+    ObservedBoard second(secondBoard, clock);
+    int firstBlocks = 0;
+    int secondBlocks = 0;
+    first.setBlockObserver([&](const ReceivedBlock&) { ++firstBlocks; });
+    second.setBlockObserver([&](const ReceivedBlock&) { ++secondBlocks; });
+
+    ASSERT_EQ(second.setBoardRange(0, 1), 0u);
+    const std::vector<std::uint16_t> codes(20, 7);
+    double rate = 1000.0;
+    ASSERT_EQ(first.outputProcess(0, &rate, 20, codes.data()), 0u);
+
+    EXPECT_EQ(firstBlocks, 1);
+    EXPECT_EQ(secondBlocks, 0);
+    EXPECT_EQ(first.settings().rangeCode, 3u);
+    EXPECT_EQ(second.settings().rangeCode, 1u);
+    EXPECT_EQ(firstBoard.figures().blocksReceived, 1u);
+    EXPECT_EQ(secondBoard.figures().blocksReceived, 0u);
+    EXPECT_EQ(secondBoard.figures().rangeCode, 1u);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ class SimulatedBoardTest : public ::testing::Test {
 
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    DacFunctions dac = board.functions();
+    Board& dac = board;
 };
 
 // Back-to-back blocks of 20 scans: the buffer drains from the first block on, so block k (from
@@ -63,7 +63,7 @@ TEST_F(SimulatedBoardTest, EachCallWaitsExactlyUntilItsBlockFits) {
         SCOPED_TRACE(c.what);
         ManualBoardClock caseClock;
         SimulatedBoard caseBoard(caseClock);
-        DacFunctions table = caseBoard.functions();
+        Board& table = caseBoard;
         if (c.depthValue >= 0)
             table.vendorWrite(0, kConfigRequest, static_cast<std::uint16_t>(c.depthValue),
                               kBufferDepthIndex, 0, nullptr);
@@ -108,7 +108,7 @@ TEST_F(SimulatedBoardTest, CountsAnUnderrunWhenTheBufferRanDryBeforeTheNextBlock
         ManualBoardClock caseClock;
         caseClock.advance(1h); // idle before the first block: no underrun either
         SimulatedBoard caseBoard(caseClock);
-        DacFunctions table = caseBoard.functions();
+        Board& table = caseBoard;
         std::vector<std::uint16_t> block(20);
         for (int i = 0; i < 4; ++i) {
             if (i > 0) {
@@ -146,8 +146,7 @@ TEST_F(SimulatedBoardTest, RunsAtTheNearestRateTheClockGivesAndWritesItBack) {
 }
 
 TEST(SimulatedBoardErrors, EachBadArgumentGetsItsCodeAndChangesNothing) {
-    using Call = std::function<std::uint32_t(const DacFunctions&, double& rate,
-                                             const std::uint16_t* samples)>;
+    using Call = std::function<std::uint32_t(Board&, double& rate, const std::uint16_t* samples)>;
     struct Case {
         const char* what;
         std::uint32_t channels;
@@ -156,26 +155,23 @@ TEST(SimulatedBoardErrors, EachBadArgumentGetsItsCodeAndChangesNothing) {
         double rateHz = 1000.0; // in the rate's variable before the call
     };
     const auto process = [](std::uint32_t device, std::uint32_t count) {
-        return [=](const DacFunctions& f, double& rate, const std::uint16_t* samples) {
+        return [=](Board& f, double& rate, const std::uint16_t* samples) {
             return f.outputProcess(device, &rate, count, samples);
         };
     };
     const auto write = [](std::uint32_t device, std::uint8_t request, std::uint16_t value,
                           std::uint16_t index, std::uint32_t length, bool withData) {
-        return [=](const DacFunctions& f, double&, const std::uint16_t* samples) {
+        return [=](Board& f, double&, const std::uint16_t* samples) {
             void* data = withData ? const_cast<std::uint16_t*>(samples) : nullptr;
             return f.vendorWrite(device, request, value, index, length, data);
         };
     };
     const auto range = [](std::uint32_t device, std::uint32_t code) {
-        return [=](const DacFunctions& f, double&, const std::uint16_t*) {
-            return f.setBoardRange(device, code);
-        };
+        return
+            [=](Board& f, double&, const std::uint16_t*) { return f.setBoardRange(device, code); };
     };
     const auto setCount = [](std::uint32_t device, std::uint32_t n) {
-        return [=](const DacFunctions& f, double&, const std::uint16_t*) {
-            return f.outputSetCount(device, n);
-        };
+        return [=](Board& f, double&, const std::uint16_t*) { return f.outputSetCount(device, n); };
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -202,12 +198,12 @@ TEST(SimulatedBoardErrors, EachBadArgumentGetsItsCodeAndChangesNothing) {
         {"request on device 1", 1, write(1, 0xC7, 19, 1, 0, false), Result::BadDevice},
         {"block on device 1", 1, process(1, 20), Result::BadDevice},
         {"no rate address", 1,
-         [](const DacFunctions& f, double&, const std::uint16_t* samples) {
+         [](Board& f, double&, const std::uint16_t* samples) {
              return f.outputProcess(0, nullptr, 20, samples);
          },
          Result::NullAddress},
         {"no sample address", 1,
-         [](const DacFunctions& f, double& rate, const std::uint16_t*) {
+         [](Board& f, double& rate, const std::uint16_t*) {
              return f.outputProcess(0, &rate, 20, nullptr);
          },
          Result::NullAddress},
@@ -230,7 +226,7 @@ TEST(SimulatedBoardErrors, EachBadArgumentGetsItsCodeAndChangesNothing) {
         SCOPED_TRACE(c.what);
         ManualBoardClock clock;
         SimulatedBoard board(clock);
-        const DacFunctions dac = board.functions();
+        Board& dac = board;
         ASSERT_EQ(dac.outputSetCount(0, c.channels), 0u);
         const SimulatedBoardFigures before = board.figures();
         double rate = c.rateHz;
@@ -318,33 +314,27 @@ TEST_F(SimulatedBoardTest, FiguresAfterARun) {
     EXPECT_EQ(board.figures().channelCount, 2u);
 }
 
-TEST(SimulatedBoardBinding, TheTableReachesTheBoardBoundLastAndNoneAfterItIsGone) {
+// Each board is its own object: calls on one leave another as it was, and either may go first.
+TEST(SimulatedBoardInstances, EachCallReachesTheBoardItIsMadeOn) {
     ManualBoardClock clock;
     SimulatedBoard first(clock);
-    const DacFunctions table = first.functions();
-    EXPECT_TRUE(first.isBound());
     {
         SimulatedBoard second(clock);
-        second.functions();
-        EXPECT_FALSE(first.isBound());
+        Board& table = second;
         ASSERT_EQ(table.setBoardRange(0, 1), 0u);
         EXPECT_EQ(second.figures().rangeCode, 1u);
         EXPECT_NE(first.figures().rangeCode, 1u);
     }
-    EXPECT_EQ(SimulatedBoard::boundInstance(), nullptr);
-
-    const std::uint32_t notBound = code(Result::NotBound);
+    Board& table = first;
     double rate = 1000.0;
     const std::uint16_t sample = 0;
-    EXPECT_EQ(table.reloadDeviceLinks(), notBound);
-    EXPECT_EQ(table.setBoardRange(0, 1), notBound);
-    EXPECT_EQ(table.vendorWrite(0, kConfigRequest, 257, 0, 0, nullptr), notBound);
-    EXPECT_EQ(table.outputSetCount(0, 1), notBound);
-    EXPECT_EQ(table.outputProcess(0, &rate, 1, &sample), notBound);
-
-    first.functions(); // binding again brings it back
+    EXPECT_EQ(table.reloadDeviceLinks(), 0u);
     EXPECT_EQ(table.setBoardRange(0, 2), 0u);
+    EXPECT_EQ(table.vendorWrite(0, kConfigRequest, 257, 0, 0, nullptr), 0u);
+    EXPECT_EQ(table.outputSetCount(0, 1), 0u);
+    EXPECT_EQ(table.outputProcess(0, &rate, 1, &sample), 0u);
     EXPECT_EQ(first.figures().rangeCode, 2u);
+    EXPECT_EQ(first.figures().blocksReceived, 1u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "board/board.h"
 #include "board/vendor_library.h"
 
 #include "tests/board/recorded_calls.h"

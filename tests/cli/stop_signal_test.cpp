@@ -27,7 +27,6 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
     for (const SignalCase& c : cases) {
         InstallStopSignals();
         RecordingBoard board;
-        const RecordingBoard::Activation active(board);
         board.setHook([&](const CallEvent& call) {
             if (call.op == BoardOp::OutputProcess && call.opNumber == 7)
                 std::raise(c.signalNumber);
@@ -39,7 +38,7 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
         std::FILE* messages = std::tmpfile();
         ASSERT_NE(messages, nullptr);
 
-        const int status = PlayLoadedTable(options, table, board.functions(), messages,
+        const int status = PlayLoadedTable(options, table, board, messages,
                                            /*showProgress=*/false);
         EXPECT_EQ(status, c.exitStatus);
         EXPECT_EQ(board.count(BoardOp::OutputProcess), 7u) << c.signalNumber;

@@ -82,8 +82,8 @@ struct MonitorFixture {
 
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    ObservedBoard observed{board.functions(), clock};
-    DacFunctions dac = observed.functions();
+    ObservedBoard observed{board, clock};
+    Board& dac = observed;
     double rate = 2000.0;
     AnsweringPicker* picker = nullptr;
     CapturedMessages* messages = nullptr;
@@ -92,12 +92,10 @@ struct MonitorFixture {
 
 // A board that is not the simulated one (it reports no figures of its own), watched by a monitor.
 struct VendorFixture {
-    VendorFixture() : activation(recorder) {}
     ManualBoardClock clock;
     test::RecordingBoard recorder;
-    test::RecordingBoard::Activation activation;
-    ObservedBoard observed{test::RecordingBoard::functions(), clock};
-    DacFunctions dac = observed.functions();
+    ObservedBoard observed{recorder, clock};
+    Board& dac = observed;
     BoardMonitor monitor{observed, nullptr, clock, std::make_unique<AnsweringPicker>(),
                          std::make_unique<CapturedMessages>()};
 };
@@ -496,7 +494,7 @@ class BoardMonitorTest : public QObject {
         for (const Case& c : cases) {
             ActiveBoard board(c.library);
             test::RecordingMessageBoxes boxes;
-            TMainForm mainWindow(board.functions(), boxes);
+            TMainForm mainWindow(board.board(), boxes);
             mainWindow.show();
             BoardMonitor* monitor = CreateBoardMonitor(board, mainWindow);
             QVERIFY2(monitor != nullptr, c.what);
@@ -718,7 +716,7 @@ class BoardMonitorTest : public QObject {
     void goesWithTheMainWindow() {
         ActiveBoard board("libarb_no_such_board.so");
         test::RecordingMessageBoxes boxes;
-        auto mainWindow = std::make_unique<TMainForm>(board.functions(), boxes);
+        auto mainWindow = std::make_unique<TMainForm>(board.board(), boxes);
         mainWindow->show();
         QPointer<BoardMonitor> monitor = CreateBoardMonitor(board, *mainWindow);
         QVERIFY(monitor && monitor->isVisible());
@@ -738,7 +736,7 @@ class BoardMonitorTest : public QObject {
 
         mainWindow.reset();
         QVERIFY(monitor.isNull());
-        const DacFunctions dac = board.functions();
+        Board& dac = board.board();
         std::vector<std::uint16_t> block(20, 1);
         double rate = 8192.0;
         QCOMPARE(dac.outputProcess(0, &rate, 20, block.data()), 0u);

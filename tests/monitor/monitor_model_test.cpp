@@ -66,8 +66,8 @@ class MonitorModelOnBoard : public ::testing::Test {
 
     ManualBoardClock clock;
     SimulatedBoard board{clock};
-    ObservedBoard observed{board.functions(), clock};
-    DacFunctions dac = observed.functions();
+    ObservedBoard observed{board, clock};
+    Board& dac = observed;
     MonitorModel model;
     double rate = 1000.0;
 };

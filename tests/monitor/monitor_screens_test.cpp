@@ -39,7 +39,7 @@ class MonitorScreensTest : public QObject {
               screen->devicePixelRatio());
         ActiveBoard board("libarb_no_such_board.so");
         test::RecordingMessageBoxes boxes;
-        TMainForm window(board.functions(), boxes);
+        TMainForm window(board.board(), boxes);
         window.InitControls();
         window.ShowCentred();
         BoardMonitor* monitor = CreateBoardMonitor(board, window);

@@ -163,8 +163,8 @@ class MonitorSmallestTest : public QObject {
         qInfo("scale %.1f", QGuiApplication::primaryScreen()->devicePixelRatio());
         ManualBoardClock clock;
         SimulatedBoard board{clock};
-        ObservedBoard observed{board.functions(), clock};
-        const DacFunctions dac = observed.functions();
+        ObservedBoard observed{board, clock};
+        Board& dac = observed;
         BoardMonitor monitor(observed, &board, clock, std::make_unique<test::AnsweringPicker>(),
                              std::make_unique<test::CapturedMessages>());
         monitor.setMinimumSize(BoardMonitorMinimumSize());

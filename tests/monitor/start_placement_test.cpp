@@ -71,7 +71,7 @@ class StartPlacementTest : public QObject {
             const QString what = QString::fromLatin1(frame.what);
             ActiveBoard board("libarb_no_such_board.so");
             test::RecordingMessageBoxes boxes;
-            TMainForm window(board.functions(), boxes);
+            TMainForm window(board.board(), boxes);
             window.InitControls();
             FakeFrames frames(frame.margins);
             BoardMonitor* monitor = CreateBoardMonitor(board, window, frames);
@@ -104,8 +104,9 @@ class StartPlacementTest : public QObject {
     void mainWindowAloneCentredWithItsFrame() {
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
         for (const Frame& frame : kFrames) {
+            test::RecordingBoard board;
             test::RecordingMessageBoxes boxes;
-            TMainForm window(test::RecordingBoard::functions(), boxes);
+            TMainForm window(board, boxes);
             window.InitControls();
             FakeFrames frames(frame.margins);
             window.ShowCentred(frames);

@@ -17,9 +17,8 @@ TEST(SendBufferDepth, OneVendorRequestPerCommand) {
     for (std::size_t i = 0; i < kBufferDepthCommands.size(); ++i) {
         for (std::uint32_t answer : {0u, 3u}) {
             RecordingBoard board;
-            RecordingBoard::Activation active(board);
             board.setResult(BoardOp::VendorWrite, answer);
-            EXPECT_NO_THROW(SendBufferDepth(board.functions(), kBufferDepthCommands[i]));
+            EXPECT_NO_THROW(SendBufferDepth(board, kBufferDepthCommands[i]));
 
             ASSERT_EQ(board.calls().size(), 1u) << i;
             const test::BoardCall& call = board.calls()[0];

@@ -76,13 +76,12 @@ TEST(OutOfMemory, ConvertingSaysHowBigATableDidNotFitAndClearsTheStatusLine) {
     const RowStore rows = writer.take();
     const std::vector<BoardRange> ranges(16, 3);
     test::RecordingBoard board;
-    const test::RecordingBoard::Activation active(board);
     test::RecordingHost host;
     host.repeat = true;
     double sampleHz = 0;
     try {
         const AllocationLimit limit(kLimit);
-        RunPlayback(board.functions(), sampleHz, {rows, 1000, 3, 16, ranges, '.'}, host);
+        RunPlayback(board, sampleHz, {rows, 1000, 3, 16, ranges, '.'}, host);
         ADD_FAILURE() << "no error";
     } catch (const std::bad_alloc&) {
         ADD_FAILURE() << "a bare std::bad_alloc";

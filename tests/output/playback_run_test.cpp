@@ -45,9 +45,7 @@ class PlaybackRun : public ::testing::Test {
                 .decimalSeparator = '.'};
     }
 
-    void Run(const PlaybackSettings& settings) {
-        RunPlayback(board.functions(), sampleHz, settings, host);
-    }
+    void Run(const PlaybackSettings& settings) { RunPlayback(board, sampleHz, settings, host); }
 
     // Unticks Repeat inside the k-th DACOutputProcess call, so the run ends after that block.
     void UntickRepeatOnBlock(std::size_t k) {
@@ -69,7 +67,6 @@ class PlaybackRun : public ::testing::Test {
     }
 
     RecordingBoard board;
-    RecordingBoard::Activation active{board};
     RecordingHost host;
     std::vector<std::string> journal;
     std::vector<BoardRange> ranges = std::vector<BoardRange>(16, k0To5);
@@ -457,10 +454,6 @@ TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {
     noRange.boardRange = -1;
     for (const PlaybackSettings* settings : {&noChannels, &tooManyChannels, &noRange})
         EXPECT_THROW(Run(*settings), std::invalid_argument);
-
-    DacFunctions incomplete = RecordingBoard::functions();
-    incomplete.outputProcess = nullptr;
-    EXPECT_THROW(RunPlayback(incomplete, sampleHz, Settings(rows), host), std::invalid_argument);
     EXPECT_TRUE(board.calls().empty());
     EXPECT_TRUE(journal.empty());
 }
@@ -502,7 +495,6 @@ TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingBoard failing;
-        RecordingBoard::Activation active(failing);
         RecordingHost runHost;
         double sampleHz = 0;
         const std::vector<BoardRange> ranges(16, k0To5);
@@ -515,7 +507,7 @@ TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
             if (runHost.eventsServed == 5)
                 runHost.repeat = false; // the user unticks Repeat
         };
-        RunPlayback(failing.functions(), sampleHz,
+        RunPlayback(failing, sampleHz,
                     {.rows = rows,
                      .sliderPosition = 1000,
                      .boardRange = 3,
@@ -557,7 +549,6 @@ TEST(PlaybackRunResults, ARateWrittenBackThatIsNotPlayableEndsTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         RecordingBoard lying;
-        RecordingBoard::Activation activeHere(lying);
         RecordingHost runHost;
         runHost.repeat = true;
         double rate = 0;
@@ -567,7 +558,7 @@ TEST(PlaybackRunResults, ARateWrittenBackThatIsNotPlayableEndsTheRun) {
             if (call.op == BoardOp::OutputProcess && call.opNumber == 40)
                 runHost.repeat = false; // the stream went on: the test fails rather than hangs
         });
-        RunPlayback(lying.functions(), rate,
+        RunPlayback(lying, rate,
                     {.rows = rows,
                      .sliderPosition = 1000,
                      .boardRange = 3,

@@ -44,7 +44,7 @@ TEST(StreamStart, TheBoardHoldsOutputBeforeTheWindowServesEvents) {
         SCOPED_TRACE(c.what);
         ManualBoardClock clock;
         SimulatedBoard board(clock);
-        const DacFunctions dac = board.functions();
+        Board& dac = board;
         if (c.depth)
             SendBufferDepth(dac, *c.depth);
         test::RecordingHost host;

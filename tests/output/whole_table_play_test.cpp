@@ -64,7 +64,7 @@ class WholeTablePlay : public ::testing::Test {
 
     WholeTableOutcome Play(const RowStore& rows, int channels, std::uint64_t loops) {
         observer.channels = channels;
-        return PlayWholeTable(board.functions(),
+        return PlayWholeTable(board,
                               {.rows = rows,
                                .rateHz = 1000,
                                .boardRange = k0To5,
@@ -84,7 +84,6 @@ class WholeTablePlay : public ::testing::Test {
     std::vector<const BoardCall*> Blocks() const { return board.callsOf(BoardOp::OutputProcess); }
 
     RecordingBoard board;
-    RecordingBoard::Activation active{board};
     ProgressRecorder observer;
     std::vector<std::string> journal;
 };

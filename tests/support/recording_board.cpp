@@ -2,24 +2,10 @@
 #include "recording_board.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace arb::test {
 
 namespace {
-
-RecordingBoard* activeBoard = nullptr;
-
-[[noreturn]] void Fail(const char* message) {
-    std::fprintf(stderr, "RecordingBoard: %s\n", message);
-    std::abort();
-}
-
-RecordingBoard& Active() {
-    if (activeBoard == nullptr)
-        Fail("a board function was called while no recorder is active");
-    return *activeBoard;
-}
 
 std::string FormatRate(double rate) {
     char text[32];
@@ -49,45 +35,47 @@ std::string JournalLine(const BoardCall& call) {
 
 } // namespace
 
-struct Trampolines {
-    static std::uint32_t ARB_CDECL Reload() {
-        return Active().record({.op = BoardOp::ReloadDeviceLinks}, nullptr);
-    }
-    static std::uint32_t ARB_CDECL SetBoardRange(std::uint32_t device, std::uint32_t range) {
-        return Active().record(
-            {.op = BoardOp::SetBoardRange, .deviceIndex = device, .rangeCode = range}, nullptr);
-    }
-    static std::uint32_t ARB_CDECL VendorWrite(std::uint32_t device, std::uint8_t request,
-                                               std::uint16_t value, std::uint16_t index,
-                                               std::uint32_t dataLength, void* data) {
-        return Active().record({.op = BoardOp::VendorWrite,
-                                .deviceIndex = device,
-                                .request = request,
-                                .value = value,
-                                .index = index,
-                                .dataLength = dataLength,
-                                .dataIsNull = data == nullptr},
-                               nullptr);
-    }
-    static std::uint32_t ARB_CDECL OutputSetCount(std::uint32_t device, std::uint32_t count) {
-        return Active().record(
-            {.op = BoardOp::OutputSetCount, .deviceIndex = device, .channelCount = count}, nullptr);
-    }
-    static std::uint32_t ARB_CDECL OutputProcess(std::uint32_t device, double* rate,
-                                                 std::uint32_t sampleCount,
-                                                 const std::uint16_t* samples) {
-        BoardCall call{.op = BoardOp::OutputProcess,
-                       .deviceIndex = device,
-                       .rateAddress = rate,
-                       .rateSeen = rate != nullptr ? *rate : 0.0,
-                       .sampleCount = sampleCount,
-                       .samplesAddress = reinterpret_cast<std::uintptr_t>(samples)};
-        // Reading every sample lets the address sanitizer catch a block reaching past the buffer.
-        if (sampleCount != 0)
-            call.samples.assign(samples, samples + sampleCount);
-        return Active().record(std::move(call), rate);
-    }
-};
+std::uint32_t RecordingBoard::reloadDeviceLinks() {
+    return record({.op = BoardOp::ReloadDeviceLinks}, nullptr);
+}
+
+std::uint32_t RecordingBoard::setBoardRange(std::uint32_t device, std::uint32_t range) {
+    return record({.op = BoardOp::SetBoardRange, .deviceIndex = device, .rangeCode = range},
+                  nullptr);
+}
+
+std::uint32_t RecordingBoard::vendorWrite(std::uint32_t device, std::uint8_t request,
+                                          std::uint16_t value, std::uint16_t index,
+                                          std::uint32_t dataLength, void* data) {
+    return record({.op = BoardOp::VendorWrite,
+                   .deviceIndex = device,
+                   .request = request,
+                   .value = value,
+                   .index = index,
+                   .dataLength = dataLength,
+                   .dataIsNull = data == nullptr},
+                  nullptr);
+}
+
+std::uint32_t RecordingBoard::outputSetCount(std::uint32_t device, std::uint32_t count) {
+    return record({.op = BoardOp::OutputSetCount, .deviceIndex = device, .channelCount = count},
+                  nullptr);
+}
+
+std::uint32_t RecordingBoard::outputProcess(std::uint32_t device, double* rate,
+                                            std::uint32_t sampleCount,
+                                            const std::uint16_t* samples) {
+    BoardCall call{.op = BoardOp::OutputProcess,
+                   .deviceIndex = device,
+                   .rateAddress = rate,
+                   .rateSeen = rate != nullptr ? *rate : 0.0,
+                   .sampleCount = sampleCount,
+                   .samplesAddress = reinterpret_cast<std::uintptr_t>(samples)};
+    // Reading every sample lets the address sanitizer catch a block reaching past the buffer.
+    if (sampleCount != 0)
+        call.samples.assign(samples, samples + sampleCount);
+    return record(std::move(call), rate);
+}
 
 std::string_view OpName(BoardOp op) {
     switch (op) {
@@ -103,32 +91,6 @@ std::string_view OpName(BoardOp op) {
         return "DACOutputProcess";
     }
     return "?";
-}
-
-RecordingBoard::Activation::Activation(RecordingBoard& board) {
-    if (activeBoard != nullptr)
-        Fail("another recorder is already active");
-    activeBoard = &board;
-}
-
-RecordingBoard::Activation::~Activation() {
-    activeBoard = nullptr;
-}
-
-RecordingBoard::~RecordingBoard() {
-    if (activeBoard == this)
-        Fail("destroyed while still active");
-}
-
-const DacFunctions& RecordingBoard::functions() {
-    static const DacFunctions table{
-        .reloadDeviceLinks = &Trampolines::Reload,
-        .setBoardRange = &Trampolines::SetBoardRange,
-        .vendorWrite = &Trampolines::VendorWrite,
-        .outputSetCount = &Trampolines::OutputSetCount,
-        .outputProcess = &Trampolines::OutputProcess,
-    };
-    return table;
 }
 
 std::size_t RecordingBoard::count(BoardOp op) const {

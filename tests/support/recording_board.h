@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/dac_functions.h"
+#include "board/board.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,25 +51,20 @@ struct CallEvent {
     double* rate;
 };
 
-// A board that records every call. Its function table holds C trampolines, which can only reach
-// one recorder: the one activated by a live Activation. A call with no active recorder, or an
-// activation while another is active, stops the test program with a message.
-class RecordingBoard {
+// A board that records every call.
+class RecordingBoard final : public Board {
   public:
-    class [[nodiscard]] Activation {
-      public:
-        explicit Activation(RecordingBoard& board);
-        ~Activation();
-        Activation(const Activation&) = delete;
-        Activation& operator=(const Activation&) = delete;
-    };
-
     RecordingBoard() = default;
-    ~RecordingBoard();
     RecordingBoard(const RecordingBoard&) = delete;
     RecordingBoard& operator=(const RecordingBoard&) = delete;
 
-    static const DacFunctions& functions();
+    std::uint32_t reloadDeviceLinks() override;
+    std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode) override;
+    std::uint32_t vendorWrite(std::uint32_t device, std::uint8_t request, std::uint16_t value,
+                              std::uint16_t index, std::uint32_t dataLength, void* data) override;
+    std::uint32_t outputSetCount(std::uint32_t device, std::uint32_t channelCount) override;
+    std::uint32_t outputProcess(std::uint32_t device, double* rate, std::uint32_t sampleCount,
+                                const std::uint16_t* samples) override;
 
     // Scripted results: 0 unless set. A result for a numbered call wins over the default.
     void setResult(BoardOp op, std::uint32_t result) { defaultResults_[op] = result; }
@@ -87,7 +82,6 @@ class RecordingBoard {
     std::vector<const BoardCall*> callsOf(BoardOp op) const;
 
   private:
-    friend struct Trampolines;
     std::uint32_t record(BoardCall call, double* rate);
 
     std::vector<BoardCall> calls_;
