@@ -19,9 +19,10 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow, Wind
     tableChanged->setInterval(0);
     QObject::connect(&mainWindow, &TMainForm::TableChanged, tableChanged,
                      qOverload<>(&QTimer::start));
-    QObject::connect(tableChanged, &QTimer::timeout, monitor,
-                     [monitor, &mainWindow] { monitor->showTable(mainWindow.PlaySettings()); });
-    monitor->showTable(mainWindow.PlaySettings()); // a table loaded from the command line
+    QObject::connect(tableChanged, &QTimer::timeout, monitor, [monitor, &mainWindow] {
+        monitor->showTable(mainWindow.CurrentPlaySettings());
+    });
+    monitor->showTable(mainWindow.CurrentPlaySettings()); // a table loaded from the command line
     if (board.simulated() != nullptr)
         OpenBoardMonitorAtStart(*monitor, mainWindow);
     return monitor;

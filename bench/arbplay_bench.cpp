@@ -74,9 +74,10 @@ double WindowDataWork(const BenchFile& file) {
     SimulatedBoard board;
     QuietHost host;
     double sampleHz = 0;
-    RunPlayback(board, sampleHz,
-                {table.rows, 1000, kPlusMinus10, static_cast<int>(file.columns), ranges, '.'},
-                host);
+    RunPlayback(
+        board, sampleHz,
+        {BorrowedRows(table.rows), static_cast<int>(file.columns), kPlusMinus10, ranges, 1000, '.'},
+        host);
     return Now() - start;
 }
 

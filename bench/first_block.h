@@ -17,13 +17,13 @@ namespace arb::bench {
 class QuietHost : public PlaybackHost {
   public:
     void ServePendingEvents() override {}
-    bool RepeatTicked() const override { return false; }
-    void UntickRepeat() override {}
+    bool RepeatWanted() const override { return false; }
+    void StopRepeating() override {}
     void ShowPlayReport(const std::string&) override {}
     void SetCaption(const std::string&) override {}
     void ShowWarning(const std::string&, const std::string&) override {}
-    void ClearCodePane() override {}
-    bool ShowRawDataTicked() const override { return true; }
+    void ClearCodeListing() override {}
+    bool CodeListingWanted() const override { return true; }
     void ShowCodeListing(const CodeListing& listing) override { Keep(listing.textBytes()); }
 };
 
@@ -36,8 +36,12 @@ inline double TimeFirstBlock(const BenchFile& file, int sliderHz) {
     SimulatedBoard board;
     QuietHost host;
     double sampleHz = 0;
-    const PlaybackSettings settings{
-        table.rows, sliderHz, kPlusMinus10, static_cast<int>(file.columns), ranges, '.'};
+    const PlaySettings settings{BorrowedRows(table.rows),
+                                static_cast<int>(file.columns),
+                                kPlusMinus10,
+                                ranges,
+                                static_cast<double>(sliderHz),
+                                '.'};
     const double t = Now();
     RunPlayback(board, sampleHz, settings, host);
     return Now() - t;

@@ -57,13 +57,13 @@ class BenchHost final : public arb::PlaybackHost {
         QCoreApplication::processEvents();
         serve.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
     }
-    bool RepeatTicked() const override { return Clock::now() < end_; }
-    void UntickRepeat() override {}
+    bool RepeatWanted() const override { return Clock::now() < end_; }
+    void StopRepeating() override {}
     void ShowPlayReport(const std::string&) override {}
     void SetCaption(const std::string& text) override { caption = text; }
     void ShowWarning(const std::string& text, const std::string&) override { caption = text; }
-    void ClearCodePane() override {}
-    bool ShowRawDataTicked() const override { return false; }
+    void ClearCodeListing() override {}
+    bool CodeListingWanted() const override { return false; }
     void ShowCodeListing(const arb::CodeListing&) override {}
 
     std::vector<double> serve; // µs per block
@@ -131,7 +131,7 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
     }
 
     const std::vector<arb::BoardRange> ranges(16, 3);
-    const arb::PlaybackSettings settings{rows, 8192, 3, 16, ranges, '.'};
+    const arb::PlaySettings settings{arb::BorrowedRows(rows), 16, 3, ranges, 8192, '.'};
     double sampleHz = 0;
     const auto start = Clock::now();
     BenchHost host(start + std::chrono::duration_cast<Clock::duration>(

@@ -51,7 +51,7 @@ double ShowPreview(const BenchFile& file, Until until, std::size_t viewRows = 0)
     plot.resize(640, 360);
     plot.show();
     QCoreApplication::processEvents();
-    TablePlaySettings settings;
+    PlaySettings settings;
     settings.rows = std::make_shared<const RowStore>(std::move(LoadTable(file.path).rows));
     settings.channelCount = 16;
     settings.boardRange = 3;

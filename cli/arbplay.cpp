@@ -10,7 +10,7 @@
 #include "monitor/scan_recorder.h"
 #include "output/play_report.h"
 #include "output/sample_conversion.h"
-#include "output/whole_table_play.h"
+#include "output/table_play.h"
 #include "table/message_quotes.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
 
 // Makes the recording once the board is ready, and hands every block to it and to the progress
 // line; passes the stop signal on.
-class Observer final : public WholeTableObserver {
+class Observer final : public PlayObserver {
   public:
     Observer(const PlayOptions& options, std::uint32_t channels,
              std::optional<ProgressLine>& progress, std::FILE* err)
@@ -66,13 +66,14 @@ class Observer final : public WholeTableObserver {
         return false;
     }
 
-    void TableConverted(std::span<const CellsBeyondRange> beyondRange) override {
-        const std::vector<BoardRange> ranges(beyondRange.size(), options_.range);
-        if (const std::string report = BeyondRangeReport(beyondRange, ranges, '.'); !report.empty())
+    void TableConverted(const PlayedTable& table) override {
+        const std::vector<BoardRange> ranges(table.beyondRange.size(), options_.range);
+        if (const std::string report = BeyondRangeReport(table.beyondRange, ranges, '.');
+            !report.empty())
             Say(err_, report);
     }
 
-    void BlockSent(const WholeTableProgress& progress) override {
+    void BlockSent(const PlayProgress& progress) override {
         if (progress_)
             progress_->Update(progress);
         if (!recorder_)
@@ -88,10 +89,10 @@ class Observer final : public WholeTableObserver {
 
     // Ends the recording: a play that sent nothing gives it up, leaving an existing file as it
     // was; any other keeps what was sent. False when the recording is not whole.
-    bool EndRecording(const WholeTableOutcome& outcome) {
+    bool EndRecording(const PlayOutcome& outcome) {
         if (!recorder_)
             return !recordingRefused_;
-        if (outcome.scansSent == 0 && outcome.end != WholeTableEnd::Played) {
+        if (outcome.scansSent == 0 && outcome.end != PlayEnd::Played) {
             recorder_->discard();
             return true;
         }
@@ -157,10 +158,16 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board&
         progress.emplace(err, options.loops);
     Observer observer(options, static_cast<std::uint32_t>(channels), progress, err);
 
-    WholeTableOutcome outcome;
+    // Every channel is scaled for the board's range.
+    const PlaySettings settings{.rows = BorrowedRows(table.rows),
+                                .channelCount = channels,
+                                .boardRange = options.range,
+                                .rateHz = options.rateHz};
+    double rateHz = 0;
+    PlayOutcome outcome;
     try {
-        outcome = PlayWholeTable(
-            board, {table.rows, options.rateHz, options.range, channels, options.loops}, observer);
+        outcome =
+            PlayTable(board, {.settings = settings, .loops = options.loops}, rateHz, observer);
     } catch (const ConversionError& error) {
         const std::string place = error.place();
         Say(err, TableName(options) + (place.empty() ? "" : ", " + place) + ": " + error.what());
@@ -176,17 +183,17 @@ int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board&
 
     const bool recordingWhole = observer.EndRecording(outcome);
     switch (outcome.end) {
-    case WholeTableEnd::BoardFailed:
+    case PlayEnd::BoardFailed:
         Say(err, std::string(outcome.failedCall) + " returned " + std::to_string(outcome.result));
         return kExitBoardError;
-    case WholeTableEnd::RateRefused:
+    case PlayEnd::RateRefused:
         Say(err, RefusedRateMessage(outcome.failedCall, outcome.refusedRateHz));
         return kExitBoardError;
-    case WholeTableEnd::Stopped:
+    case PlayEnd::Stopped:
         if (observer.recordingRefused())
             return kExitRecordingFailed;
         return ExitStatusAfterSignal(StopSignal());
-    case WholeTableEnd::Played:
+    case PlayEnd::Played:
         break;
     }
     return recordingWhole ? 0 : kExitRecordingFailed;

@@ -68,7 +68,7 @@ ProgressLine::ProgressLine(std::FILE* out, std::uint64_t loops,
         columns_ = [out] { return TerminalColumns(out); };
 }
 
-void ProgressLine::Update(const WholeTableProgress& progress) {
+void ProgressLine::Update(const PlayProgress& progress) {
     const Clock::time_point now = Clock::now();
     if (!started_) {
         started_ = true;

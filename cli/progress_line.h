@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "output/whole_table_play.h"
+#include "output/table_play.h"
 
 #include <chrono>
 #include <cstdint>
@@ -35,7 +35,7 @@ class ProgressLine {
     // `columns` tells the terminal's width, 0 when unknown; by default the terminal of `out`.
     ProgressLine(std::FILE* out, std::uint64_t loops, std::function<std::size_t()> columns = {});
 
-    void Update(const WholeTableProgress& progress); // the clock starts with the first block
+    void Update(const PlayProgress& progress); // the clock starts with the first block
     // Shows the last figures and ends the line, so that a message starts on a line of its own.
     void Finish();
 

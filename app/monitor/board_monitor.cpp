@@ -242,9 +242,9 @@ void BoardMonitor::showEvent(QShowEvent* event) {
     wake();
 }
 
-void BoardMonitor::showTable(const TablePlaySettings& table) {
+void BoardMonitor::showTable(const PlaySettings& table) {
     setLoopScans(table.rows ? ScansSentFor(table.rows->scanCount()).loop : 0);
-    table_ = std::make_unique<TablePlaySettings>(table);
+    table_ = std::make_unique<PlaySettings>(table);
     updatePreviewIfShown();
 }
 
@@ -252,7 +252,7 @@ void BoardMonitor::showTable(const TablePlaySettings& table) {
 void BoardMonitor::updatePreviewIfShown() {
     if (!table_ || !isVisible() || Tabs->currentWidget() != PreviewPage)
         return;
-    const std::unique_ptr<TablePlaySettings> table = std::move(table_);
+    const std::unique_ptr<PlaySettings> table = std::move(table_);
     Preview->setTable(*table);
     fitLegendToTab();
 }

@@ -38,7 +38,7 @@ class MonitorFiguresPanel;
 class MonitorPlot;
 class OutsideDestroyWatch;
 class TablePreviewPlot;
-struct TablePlaySettings;
+struct PlaySettings;
 
 class BoardMonitor : public QWidget {
     Q_OBJECT
@@ -57,7 +57,7 @@ class BoardMonitor : public QWidget {
     void setLoopScans(std::uint64_t scans) { model_.setLoopScans(scans); }
     // What Play would play now: the preview shows it (at once when its tab is shown, else when
     // the tab is opened), and runs from now on count their loops by it.
-    void showTable(const TablePlaySettings& table);
+    void showTable(const PlaySettings& table);
     bool recording() const { return recorder_ != nullptr; }
     // Whether the repaint timer runs: only while the monitor is shown and has something new.
     bool refreshing() const;
@@ -119,8 +119,8 @@ class BoardMonitor : public QWidget {
     QString bannerShort_;
     bool wakePosted_ = false;
     int ticks_ = 0;
-    int refusedTicks_ = 0;                     // refreshes in a row that could not afford a repaint
-    std::unique_ptr<TablePlaySettings> table_; // not yet shown by the preview, or null
+    int refusedTicks_ = 0;                // refreshes in a row that could not afford a repaint
+    std::unique_ptr<PlaySettings> table_; // not yet shown by the preview, or null
     std::unique_ptr<OutsideDestroyWatch> outsideDestroy_;
     WindowFrames* frames_ = &DesktopWindowFrames();
 };

@@ -41,7 +41,7 @@ TablePreviewPlot::TablePreviewPlot(QWidget* parent) : TracePlot(parent) {
     setChannels({3});
 }
 
-PreviewInput TablePreviewPlot::InputOf(const TablePlaySettings& settings,
+PreviewInput TablePreviewPlot::InputOf(const PlaySettings& settings,
                                        const std::atomic<bool>* cancelled) {
     return {*settings.rows, settings.channelCount, settings.boardRange, settings.channelRanges,
             cancelled};
@@ -55,7 +55,7 @@ TablePreviewPlot::~TablePreviewPlot() {
     stopConverting();
 }
 
-void TablePreviewPlot::setTable(const TablePlaySettings& settings) {
+void TablePreviewPlot::setTable(const PlaySettings& settings) {
     stopConverting();
     const bool sameRows = settings.rows == settings_.rows;
     settings_ = settings;

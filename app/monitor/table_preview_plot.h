@@ -9,9 +9,9 @@
 // A load shows a sketch of the table at once (a few rows of every column converted) while a
 // thread of its own converts every row; the full preview replaces the sketch when it is done.
 
-#include "app/shared/table_play_settings.h"
 #include "app/shared/trace_plot.h"
 #include "monitor/table_preview.h"
+#include "output/play_settings.h"
 
 #include <atomic>
 #include <memory>
@@ -37,8 +37,8 @@ class TablePreviewPlot : public TracePlot {
     ~TablePreviewPlot() override;
 
     // What Play would play now; the preview follows it from the next paint.
-    void setTable(const TablePlaySettings& settings);
-    const TablePlaySettings& table() const { return settings_; }
+    void setTable(const PlaySettings& settings);
+    const PlaySettings& table() const { return settings_; }
     // The rows in view, [first, first + count).
     std::size_t firstRow() const { return first_; }
     std::size_t rowCount() const { return count_; }
@@ -68,7 +68,7 @@ class TablePreviewPlot : public TracePlot {
     std::size_t tableRows() const { return settings_.rows ? settings_.rows->scanCount() : 0; }
     // The table's rows and ranges as the preview's conversion takes them; `settings` must
     // outlive the result.
-    static PreviewInput InputOf(const TablePlaySettings& settings,
+    static PreviewInput InputOf(const PlaySettings& settings,
                                 const std::atomic<bool>* cancelled = nullptr);
     PreviewInput input() const;
     double xForRow(const QRect& area, double row) const;
@@ -76,7 +76,7 @@ class TablePreviewPlot : public TracePlot {
     void convertEveryRow();
     void stopConverting();
 
-    TablePlaySettings settings_;
+    PlaySettings settings_;
     std::optional<TablePreview> overview_; // the sketch, then the whole table at kOverviewColumns
     std::size_t first_ = 0;
     std::size_t count_ = 0;

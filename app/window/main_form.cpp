@@ -426,10 +426,7 @@ void TMainForm::PlayButtonClick() {
             return;
         }
         // The rows are kept while a load replaces FRows.
-        const TablePlaySettings play = PlaySettings();
-        const PlaybackSettings settings{*play.rows,         tbHz->value(),
-                                        play.boardRange,    play.channelCount,
-                                        play.channelRanges, play.decimalSeparator};
+        const PlaySettings settings = CurrentPlaySettings();
         const RunDepthScope running(FRunDepth, FBoxes, this);
         RunPlayback(FBoard, FSampleHz, settings, *this);
     });
@@ -444,12 +441,13 @@ void TMainForm::CloseIfRequested() {
     }
 }
 
-TablePlaySettings TMainForm::PlaySettings() const {
-    TablePlaySettings settings{FRows,
-                               cbNumDACs->currentIndex() + 1,
-                               BoardRangeCombo->currentIndex(),
-                               {},
-                               DecimalSeparator()};
+PlaySettings TMainForm::CurrentPlaySettings() const {
+    PlaySettings settings{FRows,
+                          cbNumDACs->currentIndex() + 1,
+                          BoardRangeCombo->currentIndex(),
+                          {},
+                          static_cast<double>(tbHz->value()), // the slider stands at whole hertz
+                          DecimalSeparator()};
     settings.channelRanges.reserve(FChannelControls.size());
     for (const TChannelControl& channel : FChannelControls) {
         settings.channelRanges.push_back(channel.RangeCombo->currentIndex());
@@ -571,10 +569,10 @@ void TMainForm::SetFilePaneText(std::string&& text) {
 void TMainForm::ServePendingEvents() {
     QCoreApplication::processEvents();
 }
-bool TMainForm::RepeatTicked() const {
+bool TMainForm::RepeatWanted() const {
     return cbForever->isChecked();
 }
-void TMainForm::UntickRepeat() {
+void TMainForm::StopRepeating() {
     cbForever->setChecked(false);
 }
 
@@ -595,10 +593,10 @@ void TMainForm::ShowWarning(const std::string& text, const std::string& caption)
     FBoxes.warning(FromUtf8(text), FromUtf8(caption));
 }
 
-void TMainForm::ClearCodePane() {
+void TMainForm::ClearCodeListing() {
     SetCodePaneText({});
 }
-bool TMainForm::ShowRawDataTicked() const {
+bool TMainForm::CodeListingWanted() const {
     return cbDisplayBuffer->isChecked();
 }
 void TMainForm::ShowCodeListing(const CodeListing& listing) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/shared/table_play_settings.h"
 #include "app/shared/window_frames.h"
 #include "app/window/latest_job.h"
 #include "app/window/progress_display.h"
 #include "board/board.h"
 #include "output/buffer_depth.h"
+#include "output/play_settings.h"
 #include "output/playback_host.h"
 #include "table/board_range.h"
 #include "table/row_store.h"
@@ -152,7 +152,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     // once it is loaded.
     bool LoadUnderWay() const { return FLoading; }
     FilePane& Files() { return *FFilePane; }
-    TablePlaySettings PlaySettings() const;
+    PlaySettings CurrentPlaySettings() const;
 
     // The text panes, each set in one place; a text given by move is taken, not copied.
     void SetCodePaneText(std::string_view text);
@@ -161,13 +161,13 @@ class TMainForm : public QWidget, public PlaybackHost {
 
     // PlaybackHost.
     void ServePendingEvents() override;
-    bool RepeatTicked() const override;
-    void UntickRepeat() override;
+    bool RepeatWanted() const override;
+    void StopRepeating() override;
     void ShowPlayReport(const std::string& text) override;
     void SetCaption(const std::string& text) override;
     void ShowWarning(const std::string& text, const std::string& caption) override;
-    void ClearCodePane() override;
-    bool ShowRawDataTicked() const override;
+    void ClearCodeListing() override;
+    bool CodeListingWanted() const override;
     void ShowCodeListing(const CodeListing& listing) override;
     void ShowConversionProgress(double done) override;
 

@@ -674,7 +674,7 @@ class BoardMonitorTest : public QObject {
         QElapsedTimer elapsed;
         elapsed.start();
         double sampleHz = 0;
-        RunPlayback(f.dac, sampleHz, {rows, 8192, 3, 2, ranges, '.'}, host);
+        RunPlayback(f.dac, sampleHz, {BorrowedRows(rows), 2, 3, ranges, 8192, '.'}, host);
         const double refreshes = static_cast<double>(elapsed.elapsed()) / kMonitorRefreshMs;
         QCOMPARE(f.board.figures().blocksReceived, std::uint64_t{kBlocks});
         QVERIFY2(paints.count >= 1, "the plot follows the run");

@@ -65,7 +65,7 @@ class MonitorScreensTest : public QObject {
         QVERIFY(monitor->Plot->traceArea().width() >= 180);
 
         // Sixteen channels, the table's preview shown, and a status naming a long path.
-        TablePlaySettings table;
+        PlaySettings table;
         std::string rows;
         for (int r = 0; r < 801; ++r)
             rows += "1\t2\t3\t4\t5\t6\t7\t8\t-1\t-2\t-3\t-4\t-5\t-6\t-7\t-8\n";

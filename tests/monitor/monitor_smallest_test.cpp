@@ -212,7 +212,7 @@ class MonitorSmallestTest : public QObject {
                                             QStringLiteral("−10 V"), QStringLiteral("now")});
 
         // The loaded table's preview, its hint below it, never over it.
-        TablePlaySettings table;
+        PlaySettings table;
         std::string rows;
         for (int r = 0; r < 801; ++r)
             for (int c = 0; c < channels; ++c)

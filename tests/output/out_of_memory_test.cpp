@@ -81,7 +81,7 @@ TEST(OutOfMemory, ConvertingSaysHowBigATableDidNotFitAndClearsTheStatusLine) {
     double sampleHz = 0;
     try {
         const AllocationLimit limit(kLimit);
-        RunPlayback(board, sampleHz, {rows, 1000, 3, 16, ranges, '.'}, host);
+        RunPlayback(board, sampleHz, {BorrowedRows(rows), 16, 3, ranges, 1000, '.'}, host);
         ADD_FAILURE() << "no error";
     } catch (const std::bad_alloc&) {
         ADD_FAILURE() << "a bare std::bad_alloc";

@@ -36,16 +36,16 @@ class PlaybackRun : public ::testing::Test {
         host.journal = &journal;
     }
 
-    PlaybackSettings Settings(const RowStore& table, int channels = 1) const {
-        return {.rows = table,
-                .sliderPosition = 1000,
-                .boardRange = 3,
+    PlaySettings Settings(const RowStore& table, int channels = 1) const {
+        return {.rows = BorrowedRows(table),
                 .channelCount = channels,
+                .boardRange = 3,
                 .channelRanges = ranges,
+                .rateHz = 1000,
                 .decimalSeparator = '.'};
     }
 
-    void Run(const PlaybackSettings& settings) { RunPlayback(board, sampleHz, settings, host); }
+    void Run(const PlaySettings& settings) { RunPlayback(board, sampleHz, settings, host); }
 
     // Unticks Repeat inside the k-th DACOutputProcess call, so the run ends after that block.
     void UntickRepeatOnBlock(std::size_t k) {
@@ -78,7 +78,7 @@ TEST_F(PlaybackRun, PlainPlaySendsOneBlockInOrder) {
     Run(Settings(rows, 2));
 
     const std::vector<std::string> expected = {
-        "ClearCodePane",
+        "ClearCodeListing",
         "ShowPlayReport(Parsing file\u2026)",
         "VELDRA_ReloadDeviceLinks()",
         "DACSetBoardRange(0, 3)",
@@ -181,7 +181,7 @@ TEST_F(PlaybackRun, PlainPlaySendsTheFirstBlockOnly) {
 TEST_F(PlaybackRun, CommaLocaleReadsFullStopNumbers) {
     const RowStore rows = test::RowsFromText("2.5\t-1.25\n");
     const std::vector<BoardRange> plusMinus10 = {3, 3};
-    PlaybackSettings settings = Settings(rows, 2);
+    PlaySettings settings = Settings(rows, 2);
     settings.channelRanges = plusMinus10;
     settings.decimalSeparator = ',';
     Run(settings);
@@ -253,13 +253,13 @@ TEST_F(PlaybackRun, BoardRangeErrorEndsTheRunAtOnce) {
         board.setResult(BoardOp::SetBoardRange, c.result);
         host.repeat = true;
         Run(Settings(rows));
-        const std::vector<std::string> expected = {"ClearCodePane",
-                                                   "ShowPlayReport(Parsing file\u2026)",
-                                                   "VELDRA_ReloadDeviceLinks()",
-                                                   "DACSetBoardRange(0, 3)",
-                                                   "ShowPlayReport()",
-                                                   "ShowWarning(" + std::string(c.text) + " | " +
-                                                       c.caption + ")"};
+        const std::vector<std::string> expected = {
+            "ClearCodeListing",
+            "ShowPlayReport(Parsing file\u2026)",
+            "VELDRA_ReloadDeviceLinks()",
+            "DACSetBoardRange(0, 3)",
+            "ShowPlayReport()",
+            "ShowWarning(" + std::string(c.text) + " | " + c.caption + ")"};
         EXPECT_EQ(journal, expected);
     }
 }
@@ -277,7 +277,7 @@ TEST_F(PlaybackRun, OutputErrorStopsRepeatingAndIsReported) {
     const std::vector<std::string> expected = {
         "DACOutputProcess(0, 1000, 20)",
         "SetCaption(7 error on DACOutputProcess)",
-        "UntickRepeat",
+        "StopRepeating",
         "ServePendingEvents",
         "ShowPlayReport()",
         "ShowWarning(Error 7 launching DAC output process. | DACOutputProcess Error 7)"};
@@ -318,7 +318,7 @@ TEST_F(PlaybackRun, ConversionErrorSendsNothing) {
     EXPECT_TRUE(board.calls().empty()); // the board is left as it was
     EXPECT_EQ(host.reports, (std::vector<std::string>{"Parsing file\u2026", ""}));
     EXPECT_TRUE(host.listings.empty());
-    EXPECT_EQ(host.codePaneClears, 1u);
+    EXPECT_EQ(host.listingClears, 1u);
 }
 
 TEST_F(PlaybackRun, EachBlockGoesOutAtTheRateOfThatMoment) {
@@ -403,7 +403,7 @@ TEST_F(PlaybackRun, OuterRunKeepsItsOwnCodesAfterAFailedNestedRunAndALoad) {
             return;
         table = test::RowsFromText("1\tbad\n"); // a load replaces the table
         try {
-            PlaybackSettings nested = Settings(table, 2);
+            PlaySettings nested = Settings(table, 2);
             nested.boardRange = 0;
             Run(nested);
         } catch (const ConversionError&) {
@@ -448,11 +448,11 @@ TEST_F(PlaybackRun, ALibraryWritingIntoItsBlockDoesNotChangeTheTable) {
 
 TEST_F(PlaybackRun, RefusesBadSetupBeforeAnyBoardCall) {
     const RowStore rows = CountingRows(20);
-    PlaybackSettings noChannels = Settings(rows, 0);
-    PlaybackSettings tooManyChannels = Settings(rows, 17);
-    PlaybackSettings noRange = Settings(rows);
+    PlaySettings noChannels = Settings(rows, 0);
+    PlaySettings tooManyChannels = Settings(rows, 17);
+    PlaySettings noRange = Settings(rows);
     noRange.boardRange = -1;
-    for (const PlaybackSettings* settings : {&noChannels, &tooManyChannels, &noRange})
+    for (const PlaySettings* settings : {&noChannels, &tooManyChannels, &noRange})
         EXPECT_THROW(Run(*settings), std::invalid_argument);
     EXPECT_TRUE(board.calls().empty());
     EXPECT_TRUE(journal.empty());
@@ -508,11 +508,11 @@ TEST(PlaybackRunResults, OnlyTheRangeAndBlockResultsAreExamined) {
                 runHost.repeat = false; // the user unticks Repeat
         };
         RunPlayback(failing, sampleHz,
-                    {.rows = rows,
-                     .sliderPosition = 1000,
-                     .boardRange = 3,
+                    {.rows = BorrowedRows(rows),
                      .channelCount = 1,
+                     .boardRange = 3,
                      .channelRanges = ranges,
+                     .rateHz = 1000,
                      .decimalSeparator = '.'},
                     runHost);
 
@@ -559,11 +559,11 @@ TEST(PlaybackRunResults, ARateWrittenBackThatIsNotPlayableEndsTheRun) {
                 runHost.repeat = false; // the stream went on: the test fails rather than hangs
         });
         RunPlayback(lying, rate,
-                    {.rows = rows,
-                     .sliderPosition = 1000,
-                     .boardRange = 3,
+                    {.rows = BorrowedRows(rows),
                      .channelCount = 1,
+                     .boardRange = 3,
                      .channelRanges = ranges,
+                     .rateHz = 1000,
                      .decimalSeparator = '.'},
                     runHost);
 

@@ -61,7 +61,8 @@ TEST(StreamStart, TheBoardHoldsOutputBeforeTheWindowServesEvents) {
                 host.repeat = false;
         };
         double sampleHz = 0;
-        RunPlayback(dac, sampleHz, {rows, c.rateHz, 3, 16, ranges, '.'}, host);
+        RunPlayback(dac, sampleHz,
+                    {BorrowedRows(rows), 16, 3, ranges, static_cast<double>(c.rateHz), '.'}, host);
 
         EXPECT_EQ(board.figures().underruns, 0u);
         EXPECT_EQ(blocksBeforeEvents, c.blocksBeforeEvents);

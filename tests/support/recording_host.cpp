@@ -19,10 +19,10 @@ void RecordingHost::ServePendingEvents() {
     }
 }
 
-void RecordingHost::UntickRepeat() {
-    ++repeatUnticks;
+void RecordingHost::StopRepeating() {
+    ++repeatStops;
     repeat = false;
-    note("UntickRepeat");
+    note("StopRepeating");
 }
 
 void RecordingHost::ShowPlayReport(const std::string& text) {
@@ -40,9 +40,9 @@ void RecordingHost::ShowWarning(const std::string& text, const std::string& capt
     note("ShowWarning(" + text + " | " + caption + ")");
 }
 
-void RecordingHost::ClearCodePane() {
-    ++codePaneClears;
-    note("ClearCodePane");
+void RecordingHost::ClearCodeListing() {
+    ++listingClears;
+    note("ClearCodeListing");
 }
 
 void RecordingHost::ShowCodeListing(const CodeListing& listing) {

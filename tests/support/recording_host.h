@@ -21,8 +21,8 @@ class RecordingHost : public PlaybackHost {
     };
 
     // Set by the test.
-    bool repeat = false;      // "Repeat While Checked"
-    bool showRawData = false; // "Show Raw Data"
+    bool repeat = false;      // Repeat wanted ("Repeat While Checked")
+    bool showRawData = false; // the code listing wanted ("Show Raw Data")
     std::function<void()> onServePendingEvents;
     std::vector<std::string>* journal = nullptr; // shared with a RecordingBoard for call order
 
@@ -31,18 +31,18 @@ class RecordingHost : public PlaybackHost {
     std::vector<std::string> captions; // every window caption set
     std::vector<Warning> warnings;
     std::vector<std::string> listings; // the text of every code listing shown
-    std::size_t codePaneClears = 0;
+    std::size_t listingClears = 0;
     std::size_t eventsServed = 0;
-    std::size_t repeatUnticks = 0;
+    std::size_t repeatStops = 0;
 
     void ServePendingEvents() override;
-    bool RepeatTicked() const override { return repeat; }
-    void UntickRepeat() override;
+    bool RepeatWanted() const override { return repeat; }
+    void StopRepeating() override;
     void ShowPlayReport(const std::string& text) override;
     void SetCaption(const std::string& text) override;
     void ShowWarning(const std::string& text, const std::string& caption) override;
-    void ClearCodePane() override;
-    bool ShowRawDataTicked() const override { return showRawData; }
+    void ClearCodeListing() override;
+    bool CodeListingWanted() const override { return showRawData; }
     void ShowCodeListing(const CodeListing& listing) override;
 
   private:

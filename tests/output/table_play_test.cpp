@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "output/whole_table_play.h"
+// The one play of a table, as arbplay asks for it (whole passes, a stop at any block boundary) and
+// as the window does (the first block, then more while Repeat is wanted): both are the same run.
 
+#include "output/table_play.h"
+
+#include "output/playback_run.h"
 #include "output/sample_conversion.h"
 #include "tests/support/recording_board.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/test_rows.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +15,7 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +32,7 @@ using test::RecordingBoard;
 constexpr BoardRange k0To5 = 0; // CountingRows' codes are those of this range
 
 // Records what the play reports; asks to stop when `stop` is set.
-struct ProgressRecorder : WholeTableObserver {
+struct ProgressRecorder : PlayObserver {
     bool StopRequested() override {
         ++stopChecks;
         return stop;
@@ -36,7 +42,7 @@ struct ProgressRecorder : WholeTableObserver {
         readyAfterCalls = callsSoFar ? callsSoFar() : 0;
         return ready;
     }
-    void BlockSent(const WholeTableProgress& progress) override {
+    void BlockSent(const PlayProgress& progress) override {
         seen.push_back({progress.loop, progress.scansSent, progress.rateHz});
         EXPECT_EQ(progress.channelCount, channels);
         lastBlock.assign(progress.block.begin(), progress.block.end());
@@ -58,19 +64,19 @@ struct ProgressRecorder : WholeTableObserver {
     std::vector<std::uint16_t> lastBlock;
 };
 
+// As arbplay plays: `loops` whole passes (0: until stopped), every channel on the board's range.
 class WholeTablePlay : public ::testing::Test {
   protected:
     WholeTablePlay() { board.setJournal(&journal); }
 
-    WholeTableOutcome Play(const RowStore& rows, int channels, std::uint64_t loops) {
+    PlayOutcome Play(const RowStore& rows, int channels, std::uint64_t loops) {
         observer.channels = channels;
-        return PlayWholeTable(board,
-                              {.rows = rows,
-                               .rateHz = 1000,
-                               .boardRange = k0To5,
-                               .channelCount = channels,
-                               .loops = loops},
-                              observer);
+        const PlaySettings settings{.rows = BorrowedRows(rows),
+                                    .channelCount = channels,
+                                    .boardRange = k0To5,
+                                    .rateHz = 1000};
+        double rateHz = 0;
+        return PlayTable(board, {.settings = settings, .loops = loops}, rateHz, observer);
     }
 
     // Sets the stop request inside the k-th DACOutputProcess call, as a signal arriving then.
@@ -91,7 +97,7 @@ class WholeTablePlay : public ::testing::Test {
 // Every loop sends the whole table: its whole blocks, then the rows left as one shorter block.
 TEST_F(WholeTablePlay, SetsUpTheBoardThenSendsEveryRowOfEveryLoop) {
     const RowStore rows = CountingRows(50, 2);
-    const WholeTableOutcome outcome = Play(rows, 2, 2);
+    const PlayOutcome outcome = Play(rows, 2, 2);
 
     const std::vector<std::string> setUp = {"VELDRA_ReloadDeviceLinks()", "DACSetBoardRange(0, 0)",
                                             "GenericVendorWrite(0, 199, 513, 0, 0, null)",
@@ -107,7 +113,7 @@ TEST_F(WholeTablePlay, SetsUpTheBoardThenSendsEveryRowOfEveryLoop) {
         EXPECT_EQ(blocks[i]->samples, CountingCodes(firstRows[i], scans[i], 2)) << "block " << i;
         EXPECT_EQ(blocks[i]->sampleCount, scans[i] * 2) << "block " << i;
     }
-    EXPECT_EQ(outcome.end, WholeTableEnd::Played);
+    EXPECT_EQ(outcome.end, PlayEnd::Played);
     EXPECT_EQ(outcome.scansSent, 100u);
     using Seen = ProgressRecorder::Seen;
     const std::vector<Seen> expected = {{1, 20, 1000}, {1, 40, 1000}, {1, 50, 1000},
@@ -150,9 +156,9 @@ TEST_F(WholeTablePlay, PlaysTablesLongerThanSixteenBitsOfBlocks) {
 TEST_F(WholeTablePlay, StopsAtTheEndOfTheBlockUnderWay) {
     const RowStore rows = CountingRows(30);
     StopDuringBlock(5);
-    const WholeTableOutcome outcome = Play(rows, 1, 0); // until stopped
+    const PlayOutcome outcome = Play(rows, 1, 0); // until stopped
 
-    EXPECT_EQ(outcome.end, WholeTableEnd::Stopped);
+    EXPECT_EQ(outcome.end, PlayEnd::Stopped);
     EXPECT_EQ(Blocks().size(), 5u);
     EXPECT_EQ(board.calls().back().op, BoardOp::OutputProcess);
     EXPECT_EQ(outcome.scansSent, 20u + 10u + 20u + 10u + 20u);
@@ -171,16 +177,16 @@ TEST_F(WholeTablePlay, EndlessLoopsGoOnUntilStopped) {
 TEST_F(WholeTablePlay, AStopBeforeTheStartLeavesTheBoardAlone) {
     const RowStore rows = CountingRows(30);
     observer.stop = true;
-    EXPECT_EQ(Play(rows, 1, 0).end, WholeTableEnd::Stopped);
+    EXPECT_EQ(Play(rows, 1, 0).end, PlayEnd::Stopped);
     EXPECT_TRUE(board.calls().empty());
 }
 
 TEST_F(WholeTablePlay, ABoardRangeErrorEndsThePlayBeforeTheChannelCount) {
     board.setResult(BoardOp::SetBoardRange, 5);
     const RowStore rows = CountingRows(30);
-    const WholeTableOutcome outcome = Play(rows, 1, 0);
+    const PlayOutcome outcome = Play(rows, 1, 0);
 
-    EXPECT_EQ(outcome.end, WholeTableEnd::BoardFailed);
+    EXPECT_EQ(outcome.end, PlayEnd::BoardFailed);
     EXPECT_EQ(outcome.failedCall, "DACSetBoardRange");
     EXPECT_EQ(outcome.result, 5u);
     EXPECT_EQ(journal,
@@ -190,9 +196,9 @@ TEST_F(WholeTablePlay, ABoardRangeErrorEndsThePlayBeforeTheChannelCount) {
 TEST_F(WholeTablePlay, AnOutputErrorEndsThePlayAtThatBlock) {
     board.setResultOnCall(BoardOp::OutputProcess, 3, 0xFFFFFFFFu);
     const RowStore rows = CountingRows(30);
-    const WholeTableOutcome outcome = Play(rows, 1, 0);
+    const PlayOutcome outcome = Play(rows, 1, 0);
 
-    EXPECT_EQ(outcome.end, WholeTableEnd::BoardFailed);
+    EXPECT_EQ(outcome.end, PlayEnd::BoardFailed);
     EXPECT_EQ(outcome.failedCall, "DACOutputProcess");
     EXPECT_EQ(outcome.result, 0xFFFFFFFFu);
     EXPECT_EQ(outcome.scansSent, 30u); // the failed block is not counted
@@ -212,8 +218,8 @@ TEST_F(WholeTablePlay, TheObserverMayEndThePlayOnceTheBoardIsReady) {
     const RowStore rows = CountingRows(30);
     observer.callsSoFar = [this] { return board.calls().size(); };
     observer.ready = false;
-    const WholeTableOutcome outcome = Play(rows, 1, 0);
-    EXPECT_EQ(outcome.end, WholeTableEnd::Stopped);
+    const PlayOutcome outcome = Play(rows, 1, 0);
+    EXPECT_EQ(outcome.end, PlayEnd::Stopped);
     EXPECT_EQ(observer.readyCalls, 1);
     EXPECT_EQ(observer.readyAfterCalls, 4u); // reload, range, channel request, count
     EXPECT_EQ(board.calls().size(), 4u);
@@ -238,9 +244,9 @@ TEST_F(WholeTablePlay, ARateWrittenBackThatIsNotPlayableEndsThePlay) {
                 *call.rate = c.written;
         });
         const RowStore rows = CountingRows(30);
-        const WholeTableOutcome outcome = Play(rows, 1, 3);
+        const PlayOutcome outcome = Play(rows, 1, 3);
 
-        EXPECT_EQ(outcome.end, WholeTableEnd::RateRefused);
+        EXPECT_EQ(outcome.end, PlayEnd::RateRefused);
         EXPECT_EQ(outcome.failedCall, "DACOutputProcess");
         EXPECT_EQ(std::bit_cast<std::uint64_t>(outcome.refusedRateHz),
                   std::bit_cast<std::uint64_t>(c.written));
@@ -252,8 +258,122 @@ TEST_F(WholeTablePlay, ARateWrittenBackThatIsNotPlayableEndsThePlay) {
 
 TEST_F(WholeTablePlay, AnEmptyTableSendsNoBlockEvenEndlessly) {
     const RowStore rows;
-    EXPECT_EQ(Play(rows, 1, 0).end, WholeTableEnd::Played);
+    EXPECT_EQ(Play(rows, 1, 0).end, PlayEnd::Played);
     EXPECT_TRUE(Blocks().empty());
+}
+
+// The window's Play with Repeat, withdrawn during the third block, and one arbplay pass of the
+// same table make the very same board calls: one run serves both.
+TEST(OneRun, TheWindowsRunAndArbplaysPassMakeTheSameBoardCalls) {
+    const RowStore rows = CountingRows(50, 2);
+    const std::vector<BoardRange> ranges(16, k0To5);
+
+    RecordingBoard windowBoard;
+    std::vector<std::string> windowCalls;
+    windowBoard.setJournal(&windowCalls);
+    test::RecordingHost host;
+    host.repeat = true;
+    windowBoard.setHook([&host](const CallEvent& call) {
+        if (call.op == BoardOp::OutputProcess && call.opNumber == 3)
+            host.repeat = false;
+    });
+    double windowRate = 0;
+    RunPlayback(windowBoard, windowRate,
+                {.rows = BorrowedRows(rows),
+                 .channelCount = 2,
+                 .boardRange = k0To5,
+                 .channelRanges = ranges,
+                 .rateHz = 1000},
+                host);
+
+    RecordingBoard arbplayBoard;
+    std::vector<std::string> arbplayCalls;
+    arbplayBoard.setJournal(&arbplayCalls);
+    ProgressRecorder observer;
+    observer.channels = 2;
+    const PlaySettings settings{
+        .rows = BorrowedRows(rows), .channelCount = 2, .boardRange = k0To5, .rateHz = 1000};
+    double arbplayRate = 0;
+    EXPECT_EQ(PlayTable(arbplayBoard, {.settings = settings}, arbplayRate, observer).end,
+              PlayEnd::Played);
+
+    EXPECT_EQ(windowCalls.size(), 4u + 3u);
+    EXPECT_EQ(windowCalls, arbplayCalls);
+    const auto windowBlocks = windowBoard.callsOf(BoardOp::OutputProcess);
+    const auto arbplayBlocks = arbplayBoard.callsOf(BoardOp::OutputProcess);
+    ASSERT_EQ(windowBlocks.size(), arbplayBlocks.size());
+    for (std::size_t i = 0; i < windowBlocks.size(); ++i)
+        EXPECT_EQ(windowBlocks[i]->samples, arbplayBlocks[i]->samples) << "block " << i;
+    EXPECT_EQ(windowRate, arbplayRate);
+}
+
+// What a request asks decides when the observer serves events and whether a stop may come before
+// the first block; the run is otherwise the same.
+TEST(OneRun, TheRequestDecidesWhenEventsAreServedAndWhenAStopMayCome) {
+    // Records the order of the observer's calls: a block sent, events served, a stop asked.
+    struct Journal : PlayObserver {
+        bool BoardReady() override {
+            lines.push_back("ready");
+            return true;
+        }
+        void BlockSent(const PlayProgress& progress) override {
+            lines.push_back("block " + std::to_string(progress.scansSent));
+        }
+        void ServeEvents() override { lines.push_back("serve"); }
+        bool StopRequested() override {
+            lines.push_back("stop?");
+            return ++stopQuestions > stopAfter;
+        }
+        int stopQuestions = 0;
+        int stopAfter = 0;
+        std::vector<std::string> lines;
+    };
+    struct Case {
+        const char* what;
+        std::optional<double> leadSeconds;
+        bool mayStopBeforeFirstBlock;
+        int stopAfter; // questions answered "go on"
+        std::vector<std::string> expected;
+    };
+    // 30 rows at 1000 Hz: blocks of 20 and 10 scans; 0.05 s is 50 scans.
+    const Case cases[] = {
+        {"no events, a stop at once", std::nullopt, true, 0, {"stop?"}},
+        {"no events, the first block always",
+         std::nullopt,
+         false,
+         0,
+         {"ready", "block 20", "stop?"}},
+        {"events after the lead",
+         0.05,
+         false,
+         3,
+         {"ready", "block 20", "stop?", "block 30", "stop?", "block 50", "serve", "stop?",
+          "block 60", "serve", "stop?"}},
+        {"events after every block",
+         0.0,
+         true,
+         2,
+         {"stop?", "ready", "block 20", "serve", "stop?", "block 30", "serve", "stop?"}},
+    };
+    const RowStore rows = CountingRows(30);
+    const PlaySettings settings{.rows = BorrowedRows(rows), .boardRange = k0To5, .rateHz = 1000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingBoard board;
+        Journal journal;
+        journal.stopAfter = c.stopAfter;
+        double rateHz = 0;
+        const PlayOutcome outcome = PlayTable(board,
+                                              {.settings = settings,
+                                               .loops = 0,
+                                               .mayStopBeforeFirstBlock = c.mayStopBeforeFirstBlock,
+                                               .serveEventsAfterSeconds = c.leadSeconds},
+                                              rateHz, journal);
+        EXPECT_EQ(outcome.end, PlayEnd::Stopped);
+        EXPECT_EQ(journal.lines, c.expected);
+        const bool boardTouched = c.expected.size() > 1; // all but a stop at once
+        EXPECT_EQ(board.count(BoardOp::ReloadDeviceLinks), boardTouched ? 1u : 0u);
+    }
 }
 
 } // namespace
