@@ -2,7 +2,7 @@
 #pragma once
 
 // The board monitor: a window of its own that follows what the program hands to the board,
-// through the observed function table, whichever board is in use: a live plot of every channel
+// through the ObservedBoard wrapper, whichever board is in use: a live plot of every channel
 // in volts, the board's figures, and a recording of every scan to a text file. With the simulated
 // board it stands in for an oscilloscope clipped onto the outputs; with the vendor library it
 // shows what was sent, not what the board put out, and says so.

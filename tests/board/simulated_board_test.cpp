@@ -20,7 +20,7 @@ std::uint32_t code(Result r) {
     return static_cast<std::uint32_t>(r);
 }
 
-// A simulated board on a manual clock, driven through its function table as the program does.
+// A simulated board on a manual clock, driven through the Board interface as the program does.
 class SimulatedBoardTest : public ::testing::Test {
   protected:
     // Sends one block of `scans` scans; the board writes its rate back into `rateHz`.
