@@ -154,7 +154,7 @@ Figures Window(const BenchFile& file, bool rawData, int runs) {
 
 void BenchFileA(int runs) {
     const BenchFile file = BigFile();
-    const double mb = file.bytes / 1e6;
+    const double mb = file.megabytes();
     std::printf("%s: %zu rows x %zu columns, %.1f MB; load average %.2f\n", file.path.c_str(),
                 file.rows, file.columns, mb, LoadAverage());
     std::printf("  (starting xdotool, counted in every window figure: %.3f s)\n",
@@ -181,10 +181,10 @@ void BenchScaling() {
         const Figures floor = Floor(file, runs);
         const Figures window = Window(file, false, runs);
         std::printf("  %9zu %9.1f %11.3f %11.3f %8.2fx %11.3f %10.1f %5.2fx\n", rows,
-                    file.bytes / 1e6, floor.seconds.median, window.seconds.median,
+                    file.megabytes(), floor.seconds.median, window.seconds.median,
                     window.seconds.median / floor.seconds.median,
                     window.seconds.median / static_cast<double>(rows) * 1e6, window.peakMB.max,
-                    window.peakMB.max / (file.bytes / 1e6));
+                    window.peakMB.max / file.megabytes());
     }
     std::printf("  load average after: %.2f\n", LoadAverage());
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const BenchFile file = BigFile();
     std::printf("%s: %zu rows x %zu columns, %.1f MB, %u hardware threads\n", file.path.c_str(),
-                file.rows, file.columns, file.bytes / 1e6, std::thread::hardware_concurrency());
+                file.rows, file.columns, file.megabytes(), std::thread::hardware_concurrency());
     const std::vector<BoardRange> ranges(16, 3);
     const Figures convert = Repeat(runs, [&] {
         const LoadedTable table = LoadTable(file.path);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 /* A library that one test board library needs and that the loader will not find. */
 
+int BoardDependencyAnswer(void); /* declared before its definition, as a header would */
+
 #ifdef _WIN32
 __declspec(dllexport)
 #else
