@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     PrintFigures("  its CPU time on the window's thread", firstCpu);
     const Figures every = Repeat(runs, [&] { return ShowPreview(file, Until::EveryRow); });
     PrintFigures("every row converted and painted", every);
-    for (const std::size_t viewRows : {200'000, 50'000, 10'000, 1'000}) {
+    for (const std::size_t viewRows : {200'000u, 50'000u, 10'000u, 1'000u}) {
         const Figures closer =
             Repeat(runs, [&] { return ShowPreview(file, Until::CloserView, viewRows); });
         PrintFigures("repaint of a closer view: " + std::to_string(viewRows) + " rows", closer);

@@ -70,7 +70,7 @@ struct ThreadUsage {
 // copying the next block); around the simulated board beneath it, the time after a return that
 // the observer spent (the monitor's model and the recording).
 template <int Slot> struct CallTimer {
-    explicit CallTimer(const DacFunctions& timed) : board(timed) {}
+    explicit CallTimer(const DacFunctions& inner) : board(inner) {}
     DacFunctions board;
     std::vector<Clock::time_point> entered, returned;
     std::vector<std::size_t> latesBefore; // how many of the clock's waits came before each call

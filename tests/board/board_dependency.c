@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 /* A library that one test board library needs and that the loader will not find. */
 
-int BoardDependencyAnswer(void); /* declared before its definition, as a header would */
-
 #ifdef _WIN32
-__declspec(dllexport)
+#define EXPORT __declspec(dllexport)
 #else
-__attribute__((visibility("default")))
+#define EXPORT __attribute__((visibility("default")))
 #endif
-    int BoardDependencyAnswer(void) {
+
+/* Declared before its definition, as a library's own header declares it. */
+EXPORT int BoardDependencyAnswer(void);
+
+EXPORT int BoardDependencyAnswer(void) {
     return 42;
 }
