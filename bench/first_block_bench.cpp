@@ -175,7 +175,7 @@ void BenchFileA(int runs) {
 void BenchScaling() {
     std::printf("  %9s %9s %11s %11s %9s %11s %10s %6s\n", "rows", "file MB", "floor s", "window s",
                 "ratio", "us/row", "peak MB", "xfile");
-    for (const std::size_t rows : {10000, 100000, 1000000, 5000000}) {
+    for (const std::size_t rows : {10000u, 100000u, 1000000u, 5000000u}) {
         const BenchFile file = TableFile(rows, 16);
         const int runs = rows >= 5000000 ? 1 : 3;
         const Figures floor = Floor(file, runs);
