@@ -87,7 +87,7 @@ int main() {
     std::printf("== arbplay_bench: start to first block (medians of fresh processes) ==\n");
     const BenchFile file = BigFile();
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
-                file.bytes / 1e6);
+                file.megabytes());
     const Figures window = Repeat(kRuns, [&] { return WindowDataWork(file); });
     PrintFigures("window data work: Load, Play to first block", window);
 

@@ -18,6 +18,9 @@ struct BenchFile {
     std::size_t rows = 0; // data rows, the header not counted
     std::size_t columns = 0;
     std::size_t bytes = 0;
+
+    // The size as the figures print it and divide by.
+    double megabytes() const { return static_cast<double>(bytes) / 1e6; }
 };
 
 // File A (1,000,000 x 16, about 136 MB) and the small file (100,000 x 2), generated once into

@@ -23,7 +23,7 @@ constexpr BoardRange kPlusMinus10 = 3;
 
 void BenchOne(const BenchFile& file, int runs) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
-                file.bytes / 1e6);
+                file.megabytes());
     const std::vector<BoardRange> ranges(file.columns, kPlusMinus10);
     const int channels = static_cast<int>(file.columns);
 

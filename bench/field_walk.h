@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -14,12 +15,14 @@ inline void ForEachField(std::string_view text, OnField&& onField, OnLineEnd&& o
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* lf =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* lineEnd = lf ? lf : end;
         const char* stop = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
         for (const char* f = p;;) {
-            const char* tab = static_cast<const char*>(std::memchr(f, '\t', stop - f));
-            onField(std::string_view(f, (tab ? tab : stop) - f));
+            const char* tab =
+                static_cast<const char*>(std::memchr(f, '\t', static_cast<std::size_t>(stop - f)));
+            onField(std::string_view(f, static_cast<std::size_t>((tab ? tab : stop) - f)));
             if (!tab)
                 break;
             f = tab + 1;

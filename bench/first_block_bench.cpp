@@ -154,7 +154,7 @@ Figures Window(const BenchFile& file, bool rawData, int runs) {
 
 void BenchFileA(int runs) {
     const BenchFile file = BigFile();
-    const double mb = file.bytes / 1e6;
+    const double mb = file.megabytes();
     std::printf("%s: %zu rows x %zu columns, %.1f MB; load average %.2f\n", file.path.c_str(),
                 file.rows, file.columns, mb, LoadAverage());
     std::printf("  (starting xdotool, counted in every window figure: %.3f s)\n",
@@ -175,16 +175,16 @@ void BenchFileA(int runs) {
 void BenchScaling() {
     std::printf("  %9s %9s %11s %11s %9s %11s %10s %6s\n", "rows", "file MB", "floor s", "window s",
                 "ratio", "us/row", "peak MB", "xfile");
-    for (const std::size_t rows : {10000, 100000, 1000000, 5000000}) {
+    for (const std::size_t rows : {10000u, 100000u, 1000000u, 5000000u}) {
         const BenchFile file = TableFile(rows, 16);
         const int runs = rows >= 5000000 ? 1 : 3;
         const Figures floor = Floor(file, runs);
         const Figures window = Window(file, false, runs);
         std::printf("  %9zu %9.1f %11.3f %11.3f %8.2fx %11.3f %10.1f %5.2fx\n", rows,
-                    file.bytes / 1e6, floor.seconds.median, window.seconds.median,
+                    file.megabytes(), floor.seconds.median, window.seconds.median,
                     window.seconds.median / floor.seconds.median,
                     window.seconds.median / static_cast<double>(rows) * 1e6, window.peakMB.max,
-                    window.peakMB.max / (file.bytes / 1e6));
+                    window.peakMB.max / file.megabytes());
     }
     std::printf("  load average after: %.2f\n", LoadAverage());
 }

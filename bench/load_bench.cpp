@@ -33,7 +33,7 @@ std::size_t ReadAndCut(const std::string& path) {
 
 void BenchOne(const BenchFile& file, int runs) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
-                file.bytes / 1e6);
+                file.megabytes());
     const Figures floor = Repeat(runs, [&] {
         const double t = Now();
         Keep(ReadAndCut(file.path));
@@ -50,7 +50,7 @@ void BenchOne(const BenchFile& file, int runs) {
     });
     PrintFigures("LoadTable", load);
 
-    const double mb = file.bytes / 1e6;
+    const double mb = file.megabytes();
     PrintVerdict("LoadTable time / floor", load.seconds.median / floor.seconds.median, 2.0);
     PrintVerdict("LoadTable peak memory / file size", load.peakMB.median / mb, 2.0);
 }

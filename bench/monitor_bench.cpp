@@ -93,7 +93,8 @@ arb::RowStore SineTable(std::size_t rows) {
     std::string text;
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < 16; ++c) {
-            const double phase = 2 * M_PI * static_cast<double>((c + 1) * r) / rows;
+            const double phase =
+                2 * M_PI * static_cast<double>((c + 1) * r) / static_cast<double>(rows);
             text += std::to_string(9.0 * std::sin(phase)) + (c < 15 ? "\t" : "\n");
         }
     }
@@ -216,7 +217,7 @@ int main(int argc, char** argv) {
                 seconds, qPrintable(QGuiApplication::platformName()));
     // The deepest buffer the program can ask for (its default), then the shallowest of whole
     // blocks, where any repaint would outlast what the board holds.
-    for (const std::uint16_t depthValue : {255, 19}) {
+    for (const std::uint16_t depthValue : {std::uint16_t{255}, std::uint16_t{19}}) {
         runPass(Pass::Bare, depthValue, seconds, rows, recordPath);
         runPass(Pass::Monitor, depthValue, seconds, rows, recordPath);
         if (!recordPath.isEmpty())

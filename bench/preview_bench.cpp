@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const BenchFile file = BigFile();
     std::printf("%s: %zu rows x %zu columns, %.1f MB, %u hardware threads\n", file.path.c_str(),
-                file.rows, file.columns, file.bytes / 1e6, std::thread::hardware_concurrency());
+                file.rows, file.columns, file.megabytes(), std::thread::hardware_concurrency());
     const std::vector<BoardRange> ranges(16, 3);
     const Figures convert = Repeat(runs, [&] {
         const LoadedTable table = LoadTable(file.path);
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     PrintFigures("  its CPU time on the window's thread", firstCpu);
     const Figures every = Repeat(runs, [&] { return ShowPreview(file, Until::EveryRow); });
     PrintFigures("every row converted and painted", every);
-    for (const std::size_t viewRows : {200'000, 50'000, 10'000, 1'000}) {
+    for (const std::size_t viewRows : {200'000u, 50'000u, 10'000u, 1'000u}) {
         const Figures closer =
             Repeat(runs, [&] { return ShowPreview(file, Until::CloserView, viewRows); });
         PrintFigures("repaint of a closer view: " + std::to_string(viewRows) + " rows", closer);

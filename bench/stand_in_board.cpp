@@ -67,6 +67,15 @@ StandIn& Board() {
 
 extern "C" {
 
+// The five exports, declared before they are defined, as a library's own header declares them.
+std::uint32_t VELDRA_ReloadDeviceLinks();
+std::uint32_t DACSetBoardRange(std::uint32_t device, std::uint32_t range);
+std::uint32_t GenericVendorWrite(std::uint32_t device, std::uint8_t request, std::uint16_t value,
+                                 std::uint16_t index, std::uint32_t dataLength, void* data);
+std::uint32_t DACOutputSetCount(std::uint32_t device, std::uint32_t channels);
+std::uint32_t DACOutputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
+                               const std::uint16_t* samples);
+
 __attribute__((visibility("default"))) std::uint32_t VELDRA_ReloadDeviceLinks() {
     return Board().board.reloadDeviceLinks();
 }

@@ -49,7 +49,7 @@ int main() {
     const BenchFile next = SmallFile();
     for (const BenchFile* f : {&wide, &narrow})
         std::printf("%s: %zu rows x %zu columns, %.1f MB\n", f->path.c_str(), f->rows, f->columns,
-                    f->bytes / 1e6);
+                    f->megabytes());
     const Figures wideLoad = Repeat(5, [&] { return TimeLoadThenNext(wide, next); });
     PrintFigures("Load 100,000 columns, then the small file", wideLoad);
     const Figures narrowLoad = Repeat(5, [&] { return TimeLoadThenNext(narrow, next); });

@@ -64,7 +64,7 @@ double TimeWindowStep(const BenchFile& file, bool rawData, Step step) {
 
 void BenchWindow(const BenchFile& file, int runs) {
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
-                file.bytes / 1e6);
+                file.megabytes());
     const Figures loadWork = Repeat(runs, [&] {
         const double t = Now();
         const LoadedTable table = LoadTable(file.path);

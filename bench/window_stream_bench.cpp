@@ -71,8 +71,8 @@ struct ThreadUsage {
 // copying the next block); around the simulated board beneath it, the time after a return that
 // the observer spent (the monitor's model and the recording).
 struct CallTimer final : ForwardingBoard {
-    // `timed` must outlive the timer, which is the board to hand on.
-    explicit CallTimer(Board& timed) : ForwardingBoard(timed) {}
+    // `inner` must outlive the timer: it is the board the calls are handed on to.
+    explicit CallTimer(Board& inner) : ForwardingBoard(inner) {}
     std::vector<Clock::time_point> entered, returned;
     std::vector<std::size_t> latesBefore; // how many of the clock's waits came before each call
     std::vector<bool> ranDry;             // whether the board counted an underrun at this call

@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::pair<std::size_t, std::size_t> expectedPlace; // line and column, from 1
     bool uncertain = false; // from a cell on which the readings may part: only a clean outcome
     std::array<std::uint16_t, 16> held{};
-    held.fill((boardRange & 1) ? 0x8000 : 0);
+    held.fill(static_cast<std::uint16_t>((boardRange & 1) ? 0x8000 : 0));
     std::array<bool, 16> heldExact{};
     heldExact.fill(true);
     std::array<std::optional<std::size_t>, 16> firstNumberRow{};

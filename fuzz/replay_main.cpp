@@ -2,6 +2,8 @@
 // Runs every file of the given folders (or the given files) once through the fuzz target, so the
 // committed seed corpus is replayed as an ordinary test, with any compiler.
 
+#include "fuzz_check.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 

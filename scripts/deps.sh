@@ -3,8 +3,8 @@
 # Installs the Debian packages the build, the tests, the benchmarks and the package need, when any
 # is missing; or, given package names, those.
 set -euo pipefail
-packages=(cmake g++ make clang libclang-rt-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core clang-format dpkg-dev file libxcb1-dev xvfb xauth)
+packages=(cmake g++ make clang libclang-rt-dev qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core
+          clang-format dpkg-dev file libxcb1-dev xvfb xauth)
 if (($#)); then
   packages=("$@")
 fi

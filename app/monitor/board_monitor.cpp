@@ -565,10 +565,11 @@ void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
     }
     WithBothFrames(monitor, mainWindow,
                    [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
-                       const QScreen* screen = mainWindow.screen();
-                       if (screen != nullptr && !shown.isVisible())
+                       // The screen once the frames are known, which may come later.
+                       const QScreen* screenNow = mainWindow.screen();
+                       if (screenNow != nullptr && !shown.isVisible())
                            shown.setGeometry(
-                               PlaceMonitorBeside(screen->availableGeometry(),
+                               PlaceMonitorBeside(screenNow->availableGeometry(),
                                                   mainWindow.geometry().marginsAdded(mainFrame),
                                                   FrameSizes(monitorFrame))
                                    .marginsRemoved(monitorFrame));

@@ -164,7 +164,7 @@ void MisbehavingWindowTest::aRateWrittenBackIsNeverShown() {
     QCOMPARE(calls.size(), std::size_t{5});
     QCOMPARE(calls[0]->rateSeen, 1000.0);
     QCOMPARE(calls[3]->rateSeen, 1512.0); // the slider's change replaced the library's value
-    for (const std::size_t i : {1, 2})
+    for (const std::size_t i : {1u, 2u})
         QCOMPARE(calls[i]->rateSeen, written);
     const QString playing = "Playing 0.04-sec file" + kEllipsis;
     QCOMPARE(reportsSeen, QStringList({playing, playing, playing, playing, playing}));

@@ -164,7 +164,7 @@ void TextPaneTest::linesAreFoundAcrossTheIndex() {
     // Around the every-64th-line marks of a long text.
     LargeTextView view;
     view.setText(NumberedLines(1000));
-    for (std::size_t i : {0, 1, 63, 64, 65, 127, 128, 640, 998, 999}) {
+    for (std::size_t i : {0u, 1u, 63u, 64u, 65u, 127u, 128u, 640u, 998u, 999u}) {
         QCOMPARE(view.line(i), std::string_view(NumberedLines(1, i)));
     }
 }

@@ -2,10 +2,14 @@
 /* A library that one test board library needs and that the loader will not find. */
 
 #ifdef _WIN32
-__declspec(dllexport)
+#define EXPORT __declspec(dllexport)
 #else
-__attribute__((visibility("default")))
+#define EXPORT __attribute__((visibility("default")))
 #endif
-    int BoardDependencyAnswer(void) {
+
+/* Declared before its definition, as a library's own header declares it. */
+EXPORT int BoardDependencyAnswer(void);
+
+EXPORT int BoardDependencyAnswer(void) {
     return 42;
 }

@@ -19,6 +19,16 @@
 #define EXPORT __attribute__((visibility("default")))
 #endif
 
+/* The exports, declared before they are defined, as a library's own header declares them. */
+EXPORT const RecordedCalls* RecordingCalls(void);
+EXPORT uint32_t VELDRA_ReloadDeviceLinks(void);
+EXPORT uint32_t DACSetBoardRange(uint32_t device, uint32_t rangeCode);
+EXPORT uint32_t GenericVendorWrite(uint32_t device, uint8_t request, uint16_t value, uint16_t index,
+                                   uint32_t dataLength, void* data);
+EXPORT uint32_t DACOutputSetCount(uint32_t device, uint32_t channelCount);
+EXPORT uint32_t DACOutputProcess(uint32_t device, double* rateHz, uint32_t sampleCount,
+                                 const uint16_t* samples);
+
 static RecordedCalls calls;
 
 #ifdef RECORDING_TO_LOG

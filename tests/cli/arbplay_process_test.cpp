@@ -49,7 +49,7 @@ std::vector<std::string> Lines(const std::string& text) {
 std::size_t CountStarting(const std::vector<std::string>& lines, std::string_view start) {
     std::size_t n = 0;
     for (const std::string& line : lines)
-        n += line.starts_with(start) ? 1 : 0;
+        n += line.starts_with(start) ? 1u : 0u;
     return n;
 }
 

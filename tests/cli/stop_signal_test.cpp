@@ -31,7 +31,7 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
             if (call.op == BoardOp::OutputProcess && call.opNumber == 7)
                 std::raise(c.signalNumber);
         });
-        LoadedTable table{test::CountingRows(50), 1, {}};
+        LoadedTable table{test::CountingRows(50), 1, {}, {}};
         PlayOptions options;
         options.file = "counting.tsv";
         options.loops = 0;

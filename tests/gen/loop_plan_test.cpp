@@ -142,7 +142,8 @@ TEST(LoopPlan, AFrequencyOfTheNearestIsAWholeNumberOfPeriodsInTheLimit) {
     ASSERT_TRUE(plan.made);
     EXPECT_LE(plan.rows, kDefaultMaxRows);
     EXPECT_NEAR(plan.channels[0].wave.frequencyHz, 50.123, 50.123e-9);
-    const double periods = plan.channels[0].wave.frequencyHz * plan.rows / 8192;
+    const double periods =
+        plan.channels[0].wave.frequencyHz * static_cast<double>(plan.rows) / 8192;
     EXPECT_NEAR(periods, std::round(periods), 1e-6);
     EXPECT_EQ(plan.channels[0].periods, static_cast<std::uint64_t>(std::round(periods)));
 }

@@ -273,9 +273,9 @@ TEST(Waveform, NoiseHasItsDistributionAndHoldsAtItsFrequency) {
 
     std::size_t same = 0, held = 0;
     for (std::size_t row = 0; row < table.rows(); ++row) {
-        same += table.volts(0, row) == table.volts(2, row) ? 1 : 0;
+        same += table.volts(0, row) == table.volts(2, row) ? 1u : 0u;
         if (row % 8 != 0)
-            held += table.volts(3, row) == table.volts(3, row - 1) ? 1 : 0;
+            held += table.volts(3, row) == table.volts(3, row - 1) ? 1u : 0u;
         else if (row > 0) {
             EXPECT_NE(table.volts(3, row), table.volts(3, row - 1)) << row;
         }

@@ -207,7 +207,7 @@ class BoardMonitorTest : public QObject {
         f.monitor->setLoopScans(40);
         f.clock.advance(3s);
         f.startRun(2, 1);
-        for (std::size_t block : {0, 1, 0})
+        for (std::size_t block : {0u, 1u, 0u})
             QCOMPARE(f.send(table, block, 2), 0u);
         f.clock.advance(10ms); // 20 of the 60 scans have played
         f.monitor->refresh();
@@ -560,7 +560,7 @@ class BoardMonitorTest : public QObject {
         QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
         const auto table = rampTable(40);
         double rate = 1000.0;
-        for (std::size_t b : {0, 1})
+        for (std::size_t b : {0u, 1u})
             QCOMPARE(f.dac.outputProcess(0, &rate, 40, table.data() + 40 * b), 0u);
         QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
         QCOMPARE(fileText(path).count(QLatin1Char('\n')), 41);
@@ -596,7 +596,7 @@ class BoardMonitorTest : public QObject {
             QTest::mouseClick(monitor.RecordButton, Qt::LeftButton);
             const auto table = rampTable(40);
             double rate = 1000.0;
-            for (std::size_t b : {0, 1})
+            for (std::size_t b : {0u, 1u})
                 QCOMPARE(f.dac.outputProcess(0, &rate, 40, table.data() + 40 * b), 0u);
             monitor.refresh();
             QVERIFY(monitor.recording());

@@ -192,8 +192,9 @@ TEST_F(ScanRecorderTest, AnExistingFileIsReplacedOnlyWhenTheRecordingEnds) {
             recorder.record(block({7}, 1, 1000.0));
             recorder.flush();
             EXPECT_EQ(contents(path), old);
-            if (c.finish)
+            if (c.finish) {
                 EXPECT_TRUE(recorder.finish()) << recorder.error();
+            }
             if (c.discard)
                 recorder.discard();
         }

@@ -53,7 +53,7 @@ RowStore CountingRows(std::size_t rowCount, int channels) {
 std::vector<std::uint16_t> CountingCodes(std::size_t first, std::size_t scans, int channels) {
     std::vector<std::uint16_t> codes;
     for (std::size_t r = first; r < first + scans; ++r) {
-        for (int c = 0; c < channels; ++c)
+        for (std::size_t c = 0; c < static_cast<std::size_t>(channels); ++c)
             codes.push_back(static_cast<std::uint16_t>(r + 1000 * c));
     }
     return codes;

@@ -89,7 +89,8 @@ TEST(ParseVolts, LongDigitStrings) {
             continue;
         }
         ASSERT_TRUE(valid) << c.text.substr(0, 40);
-        EXPECT_NEAR(value / (c.value == 0 ? 1 : c.value), c.value == 0 ? 0 : 1, 1e-18L)
+        EXPECT_NEAR(static_cast<double>(value / (c.value == 0 ? 1 : c.value)), c.value == 0 ? 0 : 1,
+                    1e-18)
             << c.text.substr(0, 40);
     }
 }
@@ -102,7 +103,7 @@ TEST(ParseVolts, MatchesCorrectlyRoundedReading) {
     for (int i = 0; i < 20000; ++i) {
         std::string text = random() % 2 ? "-" : "";
         const int digits = digitCount(random);
-        const int point = static_cast<int>(random() % (digits + 1));
+        const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 1));
         for (int d = 0; d < digits; ++d) {
             if (d == point)
                 text += '.';
