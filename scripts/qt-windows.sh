@@ -6,19 +6,34 @@
 # qt6-base-dev brings: so the source is the one of the host's Qt.
 #
 # The kit goes to a cache folder named by Qt's version and a hash of the configure line, the
-# patches and the toolchain file, and is reused when present. A build runs under a lock and marks
-# the kit complete only at its end, so a run cut short leaves nothing that looks usable. The last
-# line printed is the kit's folder.
+# patches and the toolchain file, and is reused when present. When it is not, an archive of that
+# very kit (scripts/qt_kit_archive.sh) is restored where one lies in the archive folders, since
+# building takes an hour of a machine; else it is built. Restore and build run under one lock and
+# mark the kit complete only at their end, so a run cut short leaves nothing that looks usable. The
+# last line printed is the kit's folder.
 #
 #   scripts/qt-windows.sh                      # ~/.cache/arbdemo/qt-<version>-mingw-<hash>
 #   ARB_QT_CACHE=/some/folder JOBS=4 scripts/qt-windows.sh
+#   ARB_QT_ARCHIVES=/a:/b scripts/qt-windows.sh  # archive folders; default ../shared/qt-kit
+#   scripts/qt-windows.sh --archive DIR        # the kit, then DIR/qt-<version>-mingw-<hash>.tar.xz
+#   scripts/qt-windows.sh --no-build           # from the cache or an archive, else fail (exit 3)
+#   scripts/qt-windows.sh --name               # the kit's name only
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${ARB_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/arbdemo}"
 jobs="${JOBS:-$(nproc)}"
 started=$SECONDS
+source "$root/scripts/qt_kit_archive.sh"
 
-say() { printf 'qt-windows: %s\n' "$*" >&2; }
+mode=obtain archive_folder=""
+case "${1:-}" in
+  "") ;;
+  --archive) mode=archive archive_folder="${2:?--archive needs a folder}" ;;
+  --no-build | --name) mode="${1#--}" ;;
+  *) echo "usage: $0 [--archive DIR | --no-build | --name]" >&2; exit 1 ;;
+esac
+
+say() { kit_archive_say "$@"; }
 
 # Only what the window and its tests use; each feature left out is build time saved. The direct2d
 # paint engine and DirectWrite 3 fonts are off because Qt 6.4's windows platform refers to the
@@ -47,22 +62,56 @@ key="$({
   printf '%s\n' "${configure_options[@]}"
   cat "$toolchain" ${patches[@]+"${patches[@]}"}
 } | sha256sum | cut -c1-12)"
-kit="$cache/qt-$qt_version-mingw-$key"
+name="qt-$qt_version-mingw-$key"
+kit="$cache/$name"
+if [[ "$mode" == name ]]; then
+  echo "$name"
+  exit 0
+fi
+
+# The kit is in place: the last line is its folder, or with --archive the archive's path.
+kit_ready() {
+  if [[ "$mode" == archive ]]; then
+    write_kit_archive "$kit" "$archive_folder"
+  else
+    echo "$kit"
+  fi
+  exit 0
+}
 
 if [[ -f "$kit/.complete" ]]; then
   say "kit in place ($((SECONDS - started)) s)"
-  echo "$kit"
-  exit 0
+  kit_ready
+fi
+
+mkdir -p "$cache"
+exec 9>"$cache/$name.lock"
+flock -n 9 || { say "waiting for the kit's lock" && flock 9; }
+if [[ -f "$kit/.complete" ]]; then # restored or built by whoever held the lock
+  kit_ready
+fi
+
+bash "$root/scripts/deps.sh" xz-utils
+mapfile -t archive_folders < <(kit_archive_folders "$root")
+looked=()
+for folder in ${archive_folders[@]+"${archive_folders[@]}"}; do
+  looked+=("$folder")
+  [[ -f "$folder/$name.tar.xz" ]] || continue
+  if restore_kit "$folder/$name.tar.xz" "$kit"; then
+    kit_ready
+  fi
+done
+if ((${#looked[@]})); then
+  say "no usable archive $name.tar.xz in $(IFS=:; echo "${looked[*]}"); the kit will be built"
+else
+  say "no archive folder (ARB_QT_ARCHIVES, ../shared/qt-kit); the kit will be built"
+fi
+if [[ "$mode" == no-build ]]; then
+  say "not building it (--no-build)"
+  exit 3
 fi
 
 bash "$root/scripts/deps.sh" cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev
-mkdir -p "$cache"
-exec 9>"$cache/qt-$qt_version-mingw-$key.lock"
-say "waiting for the build lock" && flock 9
-if [[ -f "$kit/.complete" ]]; then # built by whoever held the lock
-  echo "$kit"
-  exit 0
-fi
 
 work="$cache/work-$key"
 rm -rf "$work" "$kit"
@@ -105,4 +154,4 @@ cmake --install "$work/build" >/dev/null
 cp -r "$work/src/LICENSES" "$kit/LICENSES"
 touch "$kit/.complete"
 say "kit built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s: $(du -sh "$kit" | cut -f1)"
-echo "$kit"
+kit_ready

@@ -4,7 +4,8 @@
 # runtime): the core libraries, arbplay.exe, arbdemo.exe against the Qt kit of
 # scripts/qt-windows.sh (built first when it is missing), and every test. Then runs the tests under
 # Wine, in a Wine prefix inside the build folder and without a display: the window's on Qt's
-# offscreen platform. Installs what is missing first. Ends with ctest's summary line.
+# offscreen platform. Installs what is missing first. Ends with ctest's summary line. Each stage
+# says how long it took (scripts/stage_timer.sh).
 #
 #   scripts/test-windows.sh            # build/test-windows, 2 jobs
 #   JOBS=4 scripts/test-windows.sh
@@ -14,11 +15,12 @@ build="$root/build/test-windows"
 jobs="${JOBS:-2}"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+source "$root/scripts/stage_timer.sh"
 
 # MinGW-w64 with posix threads, Wine, GoogleTest's sources and fonts to build and test with.
-bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix wine64 googletest \
-  fonts-dejavu-core
-kit="$(bash "$root/scripts/qt-windows.sh" | tail -n 1)"
+stage "Windows packages" bash "$root/scripts/deps.sh" cmake make g++-mingw-w64-x86-64-posix \
+  wine64 googletest fonts-dejavu-core
+kit="$(stage "Windows Qt kit" bash "$root/scripts/qt-windows.sh" | tail -n 1)"
 source "$root/scripts/compiler_cache.sh"
 
 # A Wine prefix of its own, made once; no display, no Mono or Gecko installer, no debug chatter.
@@ -27,10 +29,8 @@ source "$root/scripts/compiler_cache.sh"
 export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$build"
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  "$wine" wineboot --init >/dev/null 2>&1
-  "$wineserver" -w
-fi
+make_wine_prefix() { "$wine" wineboot --init >/dev/null 2>&1 && "$wineserver" -w; }
+[[ -f "$WINEPREFIX/system.reg" ]] || stage "Wine prefix" make_wine_prefix
 "$wineserver" -p 2>/dev/null || true # already up from an earlier run: keep it
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # The first program of a session starts Wine's services; two test programs racing to do that
@@ -56,14 +56,17 @@ export WINEQT_QPA_FONTDIR="$(windows_path "$fonts")"
 if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qF "$kit/" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$kit/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DQT_HOST_PATH=/usr \
-  -DCMAKE_BUILD_TYPE=Release -DARB_APP=ON -DARB_BENCH=OFF \
-  -DARB_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build "$build" -j"$jobs"
+build() {
+  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$kit/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DQT_HOST_PATH=/usr \
+    -DCMAKE_BUILD_TYPE=Release -DARB_APP=ON -DARB_BENCH=OFF \
+    -DARB_GTEST_SOURCE=/usr/src/googletest >/dev/null && cmake --build "$build" -j"$jobs"
+}
+stage "Windows build" build
 
 status=0
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 || status=$?
+stage "Windows tests" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 ||
+  status=$?
 
 # What did not run here and why, from the programs' own skip lines: Qt Test's "SKIP   :" lines,
 # and GoogleTest's "[  SKIPPED ]" lines with the reason on the line before.
