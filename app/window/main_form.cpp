@@ -10,7 +10,6 @@
 #include "app/window/dock_splitter.h"
 #include "app/window/file_drop.h"
 #include "app/window/file_pane.h"
-#include "app/window/freed_off_thread.h"
 #include "app/window/new_table_dialog.h"
 #include "app/window/status_line_label.h"
 #include "app/window/text_lines.h"
@@ -32,8 +31,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -125,6 +122,9 @@ TMainForm::TMainForm(Board& board, MessageBoxes& boxes, QWidget* parent)
     BuildControls();
     FProgressBar = new QProgressBar(MainPanel);
     FProgressBar->hide();
+    FLoad = new BackgroundLoad(*FProgressBar, this);
+    connect(FLoad, &BackgroundLoad::finished, this,
+            [this](const std::shared_ptr<LoadOutcome>& outcome) { FinishLoad(*outcome); });
     ConnectHandlers();
     new FileDrop(this, [this](const QString& path) { OpenPath(path); });
     FormCreate();
@@ -240,66 +240,16 @@ void TMainForm::LoadButtonClick() {
     });
 }
 
-// What a load hands back to the window's thread: the table, or why there is none.
-struct LoadOutcome {
-    std::shared_ptr<const RowStore> rows;
-    std::size_t columnCount = 0;
-    OriginalLines changedLines;
-    TableFormat format;
-    std::string failedPath;    // the file as chosen, when the load failed
-    std::string failureReason; // and why; empty when it did not
-};
-
 void TMainForm::LoadNamedFile(const QString& name) {
-    // The file is read by its full path, since the folder shown may change while it is read;
-    // messages name it as it was chosen.
-    const QString full = name.isEmpty() || QDir::isAbsolutePath(name)
-                             ? name
-                             : QDir::current().absoluteFilePath(name);
-    const std::string path = QFile::encodeName(full).toStdString();
-    const std::string shown = QFile::encodeName(name).toStdString();
-    FLoadJob.start([this, path, shown, read = FTableReader](const LatestJob::Job& job) {
-        auto outcome = std::make_shared<LoadOutcome>();
-        try {
-            LoadedTable table = read(path, shown, [this, &job](double done) {
-                job.stopIfAsked(); // a newer load was asked for: this one ends here
-                job.post([this, done] { ShowLoadProgress(done); });
-            });
-            outcome->rows = SharedFreedOffThread(std::move(table.rows));
-            outcome->columnCount = table.columnCount;
-            outcome->changedLines = std::move(table.changedLines);
-            outcome->format = table.format;
-        } catch (const LoadError& error) {
-            outcome->failedPath = error.path();
-            outcome->failureReason = error.reason();
-        } catch (const std::bad_alloc&) {
-            outcome->failedPath = shown;
-            outcome->failureReason = kNotEnoughMemoryReason;
-        } catch (const std::exception& error) {
-            outcome->failedPath = shown;
-            outcome->failureReason = error.what();
-        }
-        job.post([this, shown, outcome] { FinishLoad(shown, *outcome); });
-    });
-    FLoading = true;
-    UpdatePlayControls(); // Play can be pressed for the table being loaded
     FProgressBar->setGeometry(PlayReportLabel->geometry());
-    FLoadProgress.emplace(*FProgressBar, QStringLiteral("Loading %1\u2026 %p%").arg(name),
-                          ProgressDisplay::kShowAfterMs, ProgressDisplay::Clock(),
-                          ProgressDisplay::Painting::ByEventLoop);
-}
-
-void TMainForm::ShowLoadProgress(double done) {
-    if (FLoadProgress) {
-        FLoadProgress->show(done);
-    }
+    FLoad->start(name);
+    UpdatePlayControls(); // Play can be pressed for the table being loaded
 }
 
 // The end of a load, on the window's thread: the table is replaced, or gone with the reason in the
 // status line, and everything that shows it follows.
-void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
-    FLoading = false;
-    FLoadProgress.reset();
+void TMainForm::FinishLoad(LoadOutcome& outcome) {
+    const std::string& shownName = outcome.shownName;
     Guarded([&] {
         FRows.reset();
         FileLabel->clear();
@@ -333,7 +283,7 @@ void TMainForm::FinishLoad(const std::string& shownName, LoadOutcome& outcome) {
         emit TableChanged();
         UpdatePlayControls();
     });
-    if (std::exchange(FPlayAfterLoad, false) && FRows) {
+    if (outcome.playWanted && FRows) {
         PlayButtonClick();
     }
 }
@@ -356,7 +306,7 @@ void TMainForm::ShowLoadFailure(const std::string& path, const std::string& reas
 void TMainForm::UpdatePlayControls() {
     // A table being loaded counts: Play pressed meanwhile plays it once it is loaded.
     PlayButton->setEnabled(
-        PlayControlsUsable(BoardRangeCombo->currentIndex(), FRows != nullptr || FLoading));
+        PlayControlsUsable(BoardRangeCombo->currentIndex(), FRows != nullptr || FLoad->underWay()));
     // While Repeat is ticked the user must be able to untick it, whatever happened to the table.
     cbForever->setEnabled(PlayButton->isEnabled() || cbForever->isChecked());
 }
@@ -412,10 +362,10 @@ void TMainForm::BoardRangeComboChange() {
 
 void TMainForm::PlayButtonClick() {
     Guarded([&] {
-        if (FLoading) {
+        if (FLoad->underWay()) {
             // The user asks for the table being loaded, as a Play pressed after Load means; it
             // plays when the load ends, and not at all if the load fails.
-            FPlayAfterLoad = true;
+            FLoad->playWhenLoaded();
             return;
         }
         if (!FRows) {
@@ -475,10 +425,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         cbForever->setChecked(false); // ends the repetition; the window closes when runs return
         return;
     }
-    FLoadJob.stop(); // nothing is left to show a table in
-    FLoading = false;
-    FPlayAfterLoad = false;
-    FLoadProgress.reset();
+    FLoad->abandon(); // nothing is left to show a table in
     event->accept();
 }
 

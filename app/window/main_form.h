@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/shared/window_frames.h"
-#include "app/window/latest_job.h"
+#include "app/window/background_load.h"
 #include "app/window/progress_display.h"
 #include "board/board.h"
 #include "output/buffer_depth.h"
@@ -44,7 +44,6 @@ class FilePane;
 class MessageBoxes;
 class StatusLineLabel;
 class TextPane;
-struct LoadOutcome;
 
 // One channel's range setting, kept in the hidden ColRangeGroup: the item index of RangeCombo is
 // the channel's board range code.
@@ -136,11 +135,9 @@ class TMainForm : public QWidget, public PlaybackHost {
     // the pane shows it, and a file is loaded as Load does.
     void OpenPath(const QString& path);
 
-    // What reads, cuts and cleans a table off the window's thread: LoadTableShownAs, unless a
-    // test hands in another (to hold a load back). Used by the loads started from then on.
-    using TableReader = std::function<LoadedTable(
-        const std::string& path, const std::string& shownName, const ProgressSink& progress)>;
-    void SetTableReader(TableReader reader) { FTableReader = std::move(reader); }
+    // What reads, cuts and cleans a table off the window's thread (BackgroundLoad).
+    using TableReader = BackgroundLoad::TableReader;
+    void SetTableReader(TableReader reader) { FLoad->setReader(std::move(reader)); }
 
     // State, for tests.
     const std::shared_ptr<const RowStore>& Rows() const { return FRows; }
@@ -150,7 +147,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     // A file is being read, cut and cleaned off the window's thread. The table loaded before
     // stays loaded and shown until the load ends; Play pressed meanwhile plays the new table
     // once it is loaded.
-    bool LoadUnderWay() const { return FLoading; }
+    bool LoadUnderWay() const { return FLoad->underWay(); }
     FilePane& Files() { return *FFilePane; }
     PlaySettings CurrentPlaySettings() const;
 
@@ -192,8 +189,7 @@ class TMainForm : public QWidget, public PlaybackHost {
     void BuildControls();
     void ConnectHandlers();
     void LoadNamedFile(const QString& name);
-    void ShowLoadProgress(double done);
-    void FinishLoad(const std::string& shownName, LoadOutcome& outcome);
+    void FinishLoad(LoadOutcome& outcome);
     void ShowLoadFailure(const std::string& path, const std::string& reason);
     StatusLineLabel& StatusLine();
     void SendBufferDepth(BufferDepthCommand command);
@@ -214,17 +210,12 @@ class TMainForm : public QWidget, public PlaybackHost {
 
     bool FLoadReportShown = false; // the status line holds what the last load said
     int FRunDepth = 0;
-    bool FLoading = false;
-    bool FPlayAfterLoad = false; // Play was pressed during the load under way
     bool FCloseRequested = false;
     void CloseIfRequested(); // once no run is under way
 
     QProgressBar* FProgressBar = nullptr;
     std::optional<ProgressDisplay> FConversionProgress;
-    std::optional<ProgressDisplay> FLoadProgress;
-    TableReader FTableReader = LoadTableShownAs;
-    // Loads run here, the newest only: a load asked for while one runs replaces it.
-    LatestJob FLoadJob{this};
+    BackgroundLoad* FLoad = nullptr; // the window's loads, off its thread
 };
 
 } // namespace arb
