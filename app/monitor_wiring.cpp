@@ -2,6 +2,7 @@
 #include "app/monitor_wiring.h"
 
 #include "app/monitor/board_monitor.h"
+#include "app/monitor_placement.h"
 #include "app/window/main_form.h"
 #include "board/active_board.h"
 

@@ -12,7 +12,6 @@
 #include "app/monitor/table_preview_plot.h"
 #include "app/shared/log_categories.h"
 #include "app/shared/window_frames.h"
-#include "app/shared/window_placement.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 #include "output/playback_run.h"
@@ -23,15 +22,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace arb {
 
@@ -267,25 +262,23 @@ void BoardMonitor::fitLegendToTab() {
     arrangeForSize(); // the legend's rows take from the plot's room
 }
 
-// The legend, Record and its status on one line where it holds them (the status at least its
-// count of scans: the file's path gives way), the legend compacted first where that makes them
-// fit. Else recording goes beside the tabs where they leave it room, so the legend's rows take
-// nothing more from the plot; else below the legend.
+// The legend, Record and its status arranged by ArrangeBottomRow; the status counts at least its
+// scans (the file's path gives way).
 void BoardMonitor::arrangeBottomRow() {
     const QMargins outer = layout()->contentsMargins();
-    const int room = width() - outer.left() - outer.right();
     const int statusRoom = RecordStatusLabel->fontMetrics().horizontalAdvance(
         QStringLiteral("Recording: 0000000 scans to …"));
-    const int recordingRoom =
+    BottomRowRoom room;
+    room.width = width() - outer.left() - outer.right();
+    room.legend = Legend->widthWhen(false);
+    room.legendCompact = Legend->widthWhen(true);
+    room.spacing = bottom_->spacing();
+    room.recording =
         RecordButton->sizeHint().width() + recordingRow_->layout()->spacing() + statusRoom;
-    const auto fitsBesideLegend = [&](bool compact) {
-        return Legend->widthWhen(compact) + bottom_->spacing() + recordingRoom <= room;
-    };
-    const bool compact = !fitsBesideLegend(false);
-    Legend->setCompact(compact);
-    const bool oneLine = fitsBesideLegend(compact);
-    const bool besideTabs =
-        !oneLine && room - Tabs->tabBar()->sizeHint().width() - 12 >= recordingRoom;
+    room.tabBar = Tabs->tabBar()->sizeHint().width();
+    const BottomRowArrangement arrangement = ArrangeBottomRow(room);
+    Legend->setCompact(arrangement.compactLegend);
+    const bool besideTabs = arrangement.recording == RecordingPlace::BesideTabs;
     if (besideTabs && Tabs->cornerWidget() != recordingRow_) {
         Tabs->setCornerWidget(recordingRow_, Qt::TopRightCorner);
         recordingRow_->show();
@@ -295,11 +288,12 @@ void BoardMonitor::arrangeBottomRow() {
         recordingRow_->show();
     }
     static_cast<RecordingRow*>(recordingRow_)
-        ->askFor(besideTabs ? QSize(recordingRoom, RecordButton->sizeHint().height()) : QSize());
+        ->askFor(besideTabs ? QSize(room.recording, RecordButton->sizeHint().height()) : QSize());
     // The tabs take their corner's size into their own only when told.
     Tabs->updateGeometry();
-    bottom_->setDirection(besideTabs || oneLine ? QBoxLayout::LeftToRight
-                                                : QBoxLayout::TopToBottom);
+    bottom_->setDirection(arrangement.recording == RecordingPlace::BelowLegend
+                              ? QBoxLayout::TopToBottom
+                              : QBoxLayout::LeftToRight);
 }
 
 void BoardMonitor::closeEvent(QCloseEvent* event) {
@@ -477,69 +471,6 @@ void BoardMonitor::showRecordStatus() {
         QString::fromStdString(recorder_->path()));
 }
 
-namespace {
-
-// The sizes for placing the monitor, as frames with the decoration `frame`.
-MonitorSizes FrameSizes(const QMargins& frame) {
-    return {BoardMonitorMinimumSize().grownBy(frame), BoardMonitorPreferredSize().grownBy(frame),
-            8};
-}
-
-// Both windows where their frames fit together, the main window shown (it may not be yet) and
-// keeping the keyboard; the monitor only where it has room beside the main window.
-void OpenBothAtStart(QWidget& mainWindow, BoardMonitor& monitor, const QMargins& mainFrame,
-                     const QMargins& monitorFrame) {
-    const QScreen* screen = mainWindow.screen();
-    if (screen == nullptr) {
-        mainWindow.show();
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    const WindowPlacement place =
-        PlaceAtStart(available, mainWindow.size().grownBy(mainFrame), FrameSizes(monitorFrame));
-    mainWindow.setGeometry(place.mainFrame.marginsRemoved(mainFrame));
-    mainWindow.show();
-    if (place.monitorFrame.isEmpty()) {
-        qCInfo(lcWindow).noquote()
-            << QStringLiteral("The screen's free area (%1x%2) has no room for the board monitor "
-                              "beside the main window; Ctrl+M opens it.")
-                   .arg(available.width())
-                   .arg(available.height());
-        return;
-    }
-    monitor.setGeometry(place.monitorFrame.marginsRemoved(monitorFrame));
-    monitor.setAttribute(Qt::WA_ShowWithoutActivating); // the main window keeps the keyboard
-    monitor.show();
-    monitor.setAttribute(Qt::WA_ShowWithoutActivating, false);
-    mainWindow.raise();
-    mainWindow.activateWindow();
-}
-
-// Runs `then` once the frames of the main window and of the monitor are both known, unless the
-// monitor is gone by then. The monitor goes with the main window, so while the main window is
-// there to answer for, so is the monitor.
-void WithBothFrames(BoardMonitor& monitor, QWidget& mainWindow,
-                    std::function<void(BoardMonitor&, QMargins, QMargins)> then) {
-    WindowFrames& frames = monitor.windowFrames();
-    QPointer<BoardMonitor> guard(&monitor);
-    frames.find(mainWindow, [&frames, guard, then = std::move(then)](QMargins mainFrame) {
-        if (!guard)
-            return;
-        frames.find(*guard, [guard, then, mainFrame](QMargins monitorFrame) {
-            if (guard)
-                then(*guard, mainFrame, monitorFrame);
-        });
-    });
-}
-
-void ShowAndRaise(BoardMonitor& monitor) {
-    monitor.show();
-    monitor.raise();
-    monitor.activateWindow();
-}
-
-} // namespace
-
 BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow, WindowFrames& frames) {
     auto* monitor = new BoardMonitor(board.observed(), board.simulated(), ActiveBoard::clock(),
                                      std::make_unique<DialogRecordFilePicker>(),
@@ -547,34 +478,6 @@ BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow, WindowFra
     monitor->setMinimumSize(BoardMonitorMinimumSize());
     monitor->setWindowFrames(frames);
     return monitor;
-}
-
-void OpenBoardMonitorAtStart(BoardMonitor& monitor, QWidget& mainWindow) {
-    // Both frames first, then both windows at once.
-    WithBothFrames(monitor, mainWindow,
-                   [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
-                       OpenBothAtStart(mainWindow, shown, mainFrame, monitorFrame);
-                   });
-}
-
-void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
-    const QScreen* screen = mainWindow.screen();
-    if (monitor.isVisible() || monitor.testAttribute(Qt::WA_Moved) || screen == nullptr) {
-        ShowAndRaise(monitor); // where it was, or where the user put it
-        return;
-    }
-    WithBothFrames(monitor, mainWindow,
-                   [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
-                       // The screen once the frames are known, which may come later.
-                       const QScreen* screenNow = mainWindow.screen();
-                       if (screenNow != nullptr && !shown.isVisible())
-                           shown.setGeometry(
-                               PlaceMonitorBeside(screenNow->availableGeometry(),
-                                                  mainWindow.geometry().marginsAdded(mainFrame),
-                                                  FrameSizes(monitorFrame))
-                                   .marginsRemoved(monitorFrame));
-                       ShowAndRaise(shown);
-                   });
 }
 
 } // namespace arb

@@ -134,13 +134,5 @@ QSize BoardMonitorPreferredSize();
 // when the main window goes and never keeps the program running on its own.
 BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow,
                               WindowFrames& frames = DesktopWindowFrames());
-// Opens the monitor with the main window at start: once the monitor's frames have told the frames
-// of both windows, the two are placed apart on the screen, frames included, and shown, the main
-// window (shown now if it was not) keeping the keyboard focus; where the screen has no room for
-// both, the monitor stays closed.
-void OpenBoardMonitorAtStart(BoardMonitor& monitor, QWidget& mainWindow);
-// Opens the monitor beside the main window the first time (once their frames are known), where
-// it was after that, or raises it when it is open.
-void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow);
 
 } // namespace arb

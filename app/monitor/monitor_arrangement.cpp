@@ -57,4 +57,19 @@ QSize FiguresSize(const FiguresRoom& room, const FiguresArrangement& arrangement
             RowsFor(arrangement.shown, arrangement.columns) * room.figure.height()};
 }
 
+BottomRowArrangement ArrangeBottomRow(const BottomRowRoom& room) {
+    const auto fitsBesideLegend = [&](int legend) {
+        return legend + room.spacing + room.recording <= room.width;
+    };
+    BottomRowArrangement arrangement;
+    arrangement.compactLegend = !fitsBesideLegend(room.legend);
+    if (fitsBesideLegend(arrangement.compactLegend ? room.legendCompact : room.legend))
+        arrangement.recording = RecordingPlace::BesideLegend;
+    else if (room.width - room.tabBar - room.tabGap >= room.recording)
+        arrangement.recording = RecordingPlace::BesideTabs;
+    else
+        arrangement.recording = RecordingPlace::BelowLegend;
+    return arrangement;
+}
+
 } // namespace arb

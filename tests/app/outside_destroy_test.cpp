@@ -7,6 +7,7 @@
 
 #include "app/monitor/board_monitor.h"
 #include "app/monitor/outside_destroy_watch.h"
+#include "app/monitor_placement.h"
 #include "board/observed_board.h"
 #include "board/simulated_board.h"
 #include "tests/app/monitor_stand_ins.h"
