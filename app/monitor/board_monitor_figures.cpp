@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/monitor/board_monitor_figures.h"
 
+#include "app/shared/utf8_text.h"
 #include "table/board_range.h"
 
 #include <QGridLayout>
@@ -20,8 +21,7 @@ QString seconds(double s) {
 QString rangeName(std::uint32_t rangeCode) {
     if (rangeCode >= kBoardRangeNames.size())
         return QString::number(rangeCode);
-    const std::string_view name = kBoardRangeNames[rangeCode];
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return FromUtf8(kBoardRangeNames[rangeCode]);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/large_text_view.h"
 
+#include "app/shared/utf8_text.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,10 +17,6 @@ namespace {
 
 // The tab stops of a QPlainTextEdit, so a text looks the same in either pane.
 constexpr qreal kTabStopPixels = 80;
-
-QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -96,7 +94,7 @@ void LargeTextView::paintEvent(QPaintEvent*) {
         // A line of a wide file runs far past the view: laying out what cannot show would cost
         // more than all the rest of a load.
         const std::size_t reached = reach_.bytesReaching(whole, rightEdge);
-        const QString text = ToQString(whole.substr(0, reached));
+        const QString text = FromUtf8(whole.substr(0, reached));
         const QRectF box(left, static_cast<qreal>(i) * height, 1e7, height);
         painter.drawText(box, text, option);
         const qreal width = reached == whole.size()

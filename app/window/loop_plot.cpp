@@ -2,6 +2,7 @@
 #include "app/window/loop_plot.h"
 
 #include "app/shared/trace_plot.h"
+#include "app/shared/utf8_text.h"
 #include "gen/loop_columns.h"
 
 #include <QPainter>
@@ -112,10 +113,10 @@ void LoopPlot::paintEvent(QPaintEvent*) {
     };
     drawLimits();
     painter.setPen(TracePlot::kLabels);
-    painter.drawText(
-        QRect(area.left(), 0, area.width(), metrics.height() + 2), Qt::AlignRight | Qt::AlignTop,
-        QStringLiteral("limits of ") +
-            QString::fromUtf8(kBoardRangeNames[static_cast<std::size_t>(range_)].data()));
+    painter.drawText(QRect(area.left(), 0, area.width(), metrics.height() + 2),
+                     Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("limits of ") +
+                         FromUtf8(kBoardRangeNames[static_cast<std::size_t>(range_)]));
 
     if (!table_ || columns_.empty()) {
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("Nothing to draw"));

@@ -4,6 +4,7 @@
 #include "app/shared/log_categories.h"
 #include "app/shared/message_boxes.h"
 #include "app/shared/message_font.h"
+#include "app/shared/utf8_text.h"
 #include "app/shared/window_placement.h"
 #include "app/window/buffer_depth_buttons.h"
 #include "app/window/caption_fit.h"
@@ -72,10 +73,6 @@ QRect ChannelComboBounds(std::size_t channel) {
 // "Ch 1" for channel 0.
 QString ChannelCaption(std::size_t channel) {
     return QStringLiteral("Ch %1").arg(channel + 1);
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The user's decimal separator, as the one byte the status line's seconds figure takes.

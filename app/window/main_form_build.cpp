@@ -6,6 +6,7 @@
 
 #include "app/window/main_form.h"
 
+#include "app/shared/utf8_text.h"
 #include "app/window/buffer_depth_buttons.h"
 #include "app/window/caption_fit.h"
 #include "app/window/control_layout.h"
@@ -46,10 +47,6 @@ constexpr int kSliderTickInterval = 1000;
 
 constexpr const char* kTabProperty = "arbTabOrder"; // place among the siblings; none: no focus
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <class W, class... Args>
 W* Make(QWidget* parent, const char* name, QRect bounds, int tab, Args&&... args) {
     auto* w = new W(std::forward<Args>(args)..., parent);
@@ -64,7 +61,7 @@ W* Make(QWidget* parent, const char* name, QRect bounds, int tab, Args&&... args
 QStringList BoardRangeItems() {
     QStringList items;
     for (std::string_view name : kBoardRangeNames) {
-        items << FromView(name);
+        items << FromUtf8(name);
     }
     return items;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/new_table_dialog.h"
 
+#include "app/shared/utf8_text.h"
 #include "app/window/loop_plot.h"
 #include "gen/file_name.h"
 #include "gen/range_check.h"
@@ -32,12 +33,8 @@ namespace arb {
 
 namespace {
 
-QString FromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString Number(double value) {
-    return FromStd(gen::NumberText(value));
+    return FromUtf8(gen::NumberText(value));
 }
 
 QString RowCount(std::size_t rows) {
@@ -294,7 +291,7 @@ std::optional<gen::WaveSpec> NewTableDialog::readRow(int channel, QStringList& p
     if (!read)
         return std::nullopt;
     if (const std::string problem = gen::ProblemOf(wave, settings_.rateHz); !problem.empty()) {
-        problems << caption + FromStd(problem);
+        problems << caption + FromUtf8(problem);
         return std::nullopt;
     }
     return wave;
@@ -391,7 +388,7 @@ void NewTableDialog::refresh() {
         for (std::size_t i = 0; i < waves.size(); ++i) {
             const std::string warning = gen::RangeWarning(waves[i], settings_.range);
             if (!warning.empty())
-                warnings << QStringLiteral("Ch %1 %2.").arg(i + 1).arg(FromStd(warning));
+                warnings << QStringLiteral("Ch %1 %2.").arg(i + 1).arg(FromUtf8(warning));
         }
     } else {
         LengthLabel->setText(QStringLiteral("Length: none until every row reads"));
@@ -411,7 +408,7 @@ void NewTableDialog::refresh() {
     // The name follows the waves until the user writes one of their own.
     if (FileNameEdit->text() == proposedName_) {
         const std::vector<gen::WaveSpec> named = waves_ ? *waves_ : std::vector<gen::WaveSpec>{};
-        proposedName_ = uniqueName(FromStd(gen::ProposedFileName(named)));
+        proposedName_ = uniqueName(FromUtf8(gen::ProposedFileName(named)));
         proposingName_ = true;
         FileNameEdit->setText(proposedName_);
         proposingName_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/window/text_pane.h"
 
+#include "app/shared/utf8_text.h"
 #include "app/window/large_text_view.h"
 
 #include <QPlainTextEdit>
@@ -63,7 +64,7 @@ void TextPane::setLines(std::shared_ptr<const TextLines> lines, std::size_t text
 }
 
 void TextPane::showEditor(std::string_view text) {
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = FromUtf8(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // the editor wants LF alone
     editor_->setPlainText(shown);
     large_->setLines(nullptr); // lets a large text shown before go
@@ -86,7 +87,7 @@ QString TextPane::toPlainText() const {
         if (i > 0)
             shown += QLatin1Char('\n');
         const std::string_view line = large_->line(i);
-        shown += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        shown += FromUtf8(line);
     }
     return shown;
 }
