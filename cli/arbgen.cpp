@@ -3,12 +3,12 @@
 
 #include "board/platform.h"
 #include "cli/terminal.h"
+#include "gen/plan_wording.h"
 #include "gen/range_check.h"
 #include "gen/table_text.h"
 #include "gen/wave_table.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -28,13 +28,6 @@ std::string Quoted(const std::string& text) {
 std::string Fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-// Four significant digits, for seams from a full half period down to millionths of a degree.
-std::string Significant(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4g", value);
     return text;
 }
 
@@ -59,15 +52,10 @@ void ReportSeams(const gen::LoopPlan& plan, double rateHz, std::FILE* err) {
         const gen::ChannelPlan& channel = plan.channels[i];
         if (channel.seamDegrees == 0)
             continue;
-        const double degrees = std::fabs(channel.seamDegrees);
-        const std::string where =
-            channel.seamDegrees > 0
-                ? Significant(degrees) + "\xC2\xB0 into a period; each loop jumps back there"
-                : Significant(degrees) +
-                      "\xC2\xB0 before a period ends; each loop skips ahead there";
         Say(err, Channel(i, channel.wave) + ": the seam falls after row " +
                      std::to_string(plan.rows) + " (" +
-                     Fixed(static_cast<double>(plan.rows) / rateHz, 3) + " s), " + where);
+                     Fixed(static_cast<double>(plan.rows) / rateHz, 3) + " s), " +
+                     gen::SeamWords(channel.seamDegrees));
     }
 }
 
@@ -86,18 +74,15 @@ int RunArbgen(const GenerateOptions& options, std::FILE* out, std::FILE* err) {
     const gen::LoopPlan plan =
         gen::PlanLoop(options.waves, options.rateHz, options.maxRows, options.choice);
     if (!plan.made) {
-        Say(err, "no table of up to " + std::to_string(options.maxRows) +
-                     " rows holds whole periods of every wave at " +
-                     gen::NumberText(options.rateHz) + " Hz");
-        Say(err, "the nearest frequencies that loop, in " + std::to_string(plan.nearestRows) +
-                     " rows: " + WaveList(plan, true));
+        Say(err,
+            gen::NoLoopWords(std::to_string(options.maxRows), gen::NumberText(options.rateHz)));
+        Say(err, gen::NearestWords(std::to_string(plan.nearestRows)) + ": " + WaveList(plan, true));
         Say(err, "--nearest uses them, --exact keeps yours with a seam, --max-rows allows longer "
                  "tables");
         return kGenerateExitNoLoop;
     }
     if (!plan.clean && options.choice == gen::FrequencyChoice::Nearest)
-        Say(err, "the nearest frequencies that loop, in " + std::to_string(plan.rows) +
-                     " rows: " + WaveList(plan, false));
+        Say(err, gen::NearestWords(std::to_string(plan.rows)) + ": " + WaveList(plan, false));
     ReportSeams(plan, options.rateHz, err);
     for (std::size_t i = 0; i < plan.channels.size(); ++i) {
         const std::string warning = gen::RangeWarning(plan.channels[i].wave, options.range);

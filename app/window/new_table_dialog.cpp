@@ -4,6 +4,7 @@
 #include "app/shared/utf8_text.h"
 #include "app/window/loop_plot.h"
 #include "gen/file_name.h"
+#include "gen/plan_wording.h"
 #include "gen/range_check.h"
 #include "gen/table_text.h"
 #include "gen/wave_table.h"
@@ -26,7 +27,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <limits>
 
 namespace arb {
@@ -35,6 +35,14 @@ namespace {
 
 QString Number(double value) {
     return FromUtf8(gen::NumberText(value));
+}
+
+// Words of gen's as the start of a sentence.
+QString Capitalized(const std::string& words) {
+    QString text = FromUtf8(words);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 QString RowCount(std::size_t rows) {
@@ -360,21 +368,18 @@ void NewTableDialog::refresh() {
                     proposals
                         << QStringLiteral("Ch %1 %2 Hz").arg(i + 1).arg(Number(plan_.nearestHz[i]));
             }
-            nearest = QStringLiteral("No table of up to %1 rows holds whole periods of every "
-                                     "channel at %2 Hz. Nearest that loop, in %3 rows: %4.")
-                          .arg(RowCount(maxRows), Number(rate), RowCount(plan_.nearestRows),
-                               proposals.join(QStringLiteral(", ")));
+            nearest =
+                QStringLiteral("%1. %2: %3.")
+                    .arg(Capitalized(gen::NoLoopWords(RowCount(maxRows).toStdString(),
+                                                      Number(rate).toStdString())),
+                         Capitalized(gen::NearestWords(RowCount(plan_.nearestRows).toStdString())),
+                         proposals.join(QStringLiteral(", ")));
             for (std::size_t i = 0; i < plan_.channels.size(); ++i) {
                 const double seam = plan_.channels[i].seamDegrees;
-                if (seam == 0)
-                    continue;
-                nearest +=
-                    QStringLiteral(" Ch %1's seam falls %2\u00B0 %3.")
-                        .arg(i + 1)
-                        .arg(std::fabs(seam), 0, 'g', 4)
-                        .arg(seam > 0 ? QStringLiteral("into a period: each loop jumps back there")
-                                      : QStringLiteral(
-                                            "before a period ends: each loop skips ahead there"));
+                if (seam != 0)
+                    nearest += QStringLiteral(" Ch %1's seam falls %2.")
+                                   .arg(i + 1)
+                                   .arg(FromUtf8(gen::SeamWords(seam)));
             }
             if (!plan_.made)
                 problems << QStringLiteral(

@@ -150,7 +150,7 @@ void NewTableTest::theNearestFrequenciesOrASeam() {
     QVERIFY(dialog->KeepExactCheck->isVisible());
     QCOMPARE(dialog->NearestLabel->text(),
              QStringLiteral("No table of up to 1,000,000 rows holds whole periods of every channel "
-                            "at 8192 Hz. Nearest that loop, in 969,187 rows: Ch 1 "
+                            "at 8192 Hz. The nearest frequencies that loop, in 969,187 rows: Ch 1 "
                             "50.122999998968204 Hz."));
     QVERIFY(Messages(*dialog).contains(QStringLiteral("Use the nearest frequencies")));
     // The plot shows the asked frequency meanwhile.
@@ -162,7 +162,7 @@ void NewTableTest::theNearestFrequenciesOrASeam() {
     QVERIFY(dialog->plan().made);
     QVERIFY(dialog->SaveLoadButton->isEnabled());
     QVERIFY(dialog->NearestLabel->text().endsWith(QStringLiteral(
-        "Ch 1's seam falls 4.395e-05\u00B0 into a period: each loop jumps back there.")));
+        "Ch 1's seam falls 4.395e-05\u00B0 into a period; each loop jumps back there.")));
 
     // The nearest: written into the row, and the table loops whole.
     QTest::keyClick(dialog->UseNearestButton, Qt::Key_Space);

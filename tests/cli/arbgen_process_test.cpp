@@ -172,7 +172,7 @@ TEST_F(ArbgenProcess, ExitStatusesAndMessages) {
         {"no whole length",
          {"-r", "8192", "sine:50.123:4", "dc:0:0:1"},
          2,
-         "arbgen: no table of up to 1000000 rows holds whole periods of every wave at 8192 Hz\n"
+         "arbgen: no table of up to 1000000 rows holds whole periods of every channel at 8192 Hz\n"
          "arbgen: the nearest frequencies that loop, in 969187 rows: "
          "sine:50.122999998968204:4 dc:0:0:1\n"
          "arbgen: --nearest uses them, --exact keeps yours with a seam, --max-rows allows longer "
