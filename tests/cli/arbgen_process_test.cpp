@@ -6,41 +6,23 @@
 #include "gen/wave_table.h"
 #include "output/sample_conversion.h"
 #include "table/extended_precision.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace arb {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
+using test::ReadFile;
 
 struct Finished {
     int status = -1; // the exit status; 1000 + the signal when a signal ended it
@@ -55,39 +37,14 @@ class ArbgenProcess : public ::testing::Test {
                  std::string stdoutPath = {}) {
         if (stdoutPath.empty())
             stdoutPath = outPath;
-        std::vector<std::string> argv = {program};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> variables = {"LD_LIBRARY_PATH=" VENDOR_LIBRARY_DIR,
-                                              "ARB_BOARD_LOG=" + logPath};
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (!std::string_view(*e).starts_with("LD_LIBRARY_PATH=") &&
-                !std::string_view(*e).starts_with("ARB_BOARD_"))
-                variables.emplace_back(*e);
-        }
-        std::vector<char*> argvPointers, envPointers;
-        for (std::string& a : argv)
-            argvPointers.push_back(a.data());
-        argvPointers.push_back(nullptr);
-        for (std::string& v : variables)
-            envPointers.push_back(v.data());
-        envPointers.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, stdoutPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = -1;
-        const int failed =
-            posix_spawn(&pid, program, &files, nullptr, argvPointers.data(), envPointers.data());
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(failed, 0) << std::strerror(failed);
+        std::string failure;
+        const pid_t pid =
+            test::StartChild(program, arguments, {"/dev/null", stdoutPath, errPath},
+                             {"LD_LIBRARY_PATH=" VENDOR_LIBRARY_DIR, "ARB_BOARD_LOG=" + logPath},
+                             {"LD_LIBRARY_PATH=", "ARB_BOARD_"}, failure);
+        EXPECT_GE(pid, 0) << failure;
         Finished finished;
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid)
-            finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        finished.status = test::WaitForChild(pid);
         finished.out = stdoutPath == outPath ? ReadFile(outPath) : "";
         finished.err = ReadFile(errPath);
         return finished;

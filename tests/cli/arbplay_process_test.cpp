@@ -2,6 +2,7 @@
 // The built arbplay run as a script runs it: its exit status, stdout and stderr, and the calls that
 // the stand-in vendor library (the recording board library, built to log) received.
 #include "arb_version.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/tool_tables.h"
@@ -10,10 +11,6 @@
 
 #if !defined(_WIN32)
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,25 +23,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace arb {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using test::Lines;
+using test::ReadFile;
 
 std::size_t CountStarting(const std::vector<std::string>& lines, std::string_view start) {
     std::size_t n = 0;
@@ -78,42 +61,16 @@ class ArbplayProcess : public ::testing::Test {
             "LD_LIBRARY_PATH=" + std::string(withLibrary ? VENDOR_LIBRARY_DIR : "/nonexistent"),
             "ARB_BOARD_LOG=" + logPath};
         variables.insert(variables.end(), environment.begin(), environment.end());
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (!std::string_view(*e).starts_with("LD_LIBRARY_PATH=") &&
-                !std::string_view(*e).starts_with("ARB_BOARD_"))
-                variables.emplace_back(*e);
-        }
-        std::vector<std::string> argv = {ARBPLAY_PATH};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-
-        std::vector<char*> argvPointers, envPointers;
-        for (std::string& a : argv)
-            argvPointers.push_back(a.data());
-        argvPointers.push_back(nullptr);
-        for (std::string& v : variables)
-            envPointers.push_back(v.data());
-        envPointers.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = -1;
-        const int failed = posix_spawn(&pid, ARBPLAY_PATH, &files, nullptr, argvPointers.data(),
-                                       envPointers.data());
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(failed, 0) << std::strerror(failed);
+        std::string failure;
+        const pid_t pid = test::StartChild(ARBPLAY_PATH, arguments, {input, outPath, errPath},
+                                           variables, {"LD_LIBRARY_PATH=", "ARB_BOARD_"}, failure);
+        EXPECT_GE(pid, 0) << failure;
         return pid;
     }
 
     Finished Wait(pid_t pid) {
         Finished finished;
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid)
-            finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        finished.status = test::WaitForChild(pid);
         finished.out = ReadFile(outPath);
         finished.err = ReadFile(errPath);
         finished.boardLog = Lines(ReadFile(logPath));
