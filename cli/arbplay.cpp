@@ -41,13 +41,18 @@ std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
            " found; playing on the simulated board, in real time";
 }
 
-// Makes the recording once the board is ready, and hands every block to it and to the progress
-// line; passes the stop signal on.
+// Makes the recording once the board is ready and records every block the board accepts, as the
+// monitor does; hands every block to the progress line; passes the stop signal on.
 class Observer final : public PlayObserver {
   public:
-    Observer(const PlayOptions& options, std::uint32_t channels,
+    Observer(const PlayOptions& options, std::uint32_t channels, ObservedBoard& board,
              std::optional<ProgressLine>& progress, std::FILE* err)
-        : options_(options), channels_(channels), progress_(progress), err_(err) {}
+        : options_(options), channels_(channels), board_(board), progress_(progress), err_(err) {
+        board_.setBlockObserver([this](const ReceivedBlock& block) { Record(block); });
+    }
+    ~Observer() override { board_.setBlockObserver({}); }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
 
     bool StopRequested() override { return StopSignal() != 0; }
 
@@ -76,14 +81,6 @@ class Observer final : public PlayObserver {
     void BlockSent(const PlayProgress& progress) override {
         if (progress_)
             progress_->Update(progress);
-        if (!recorder_)
-            return;
-        ReceivedBlock block;
-        block.codes = progress.block;
-        block.channelCount = static_cast<std::uint32_t>(progress.channelCount);
-        block.rateHz = progress.rateHz;
-        block.rangeCode = static_cast<std::uint32_t>(options_.range);
-        recorder_->record(block);
         ReportRecordingFailure();
     }
 
@@ -104,6 +101,13 @@ class Observer final : public PlayObserver {
     bool recordingRefused() const { return recordingRefused_; }
 
   private:
+    // Inside the board's call: only copies the block into the recording, whose failure is said
+    // once the call has returned.
+    void Record(const ReceivedBlock& block) {
+        if (recorder_)
+            recorder_->record(block);
+    }
+
     // Says once why the recording stopped; playing goes on.
     void ReportRecordingFailure() {
         if (!recorder_ || !recorder_->failed() || reported_)
@@ -116,6 +120,7 @@ class Observer final : public PlayObserver {
 
     const PlayOptions& options_;
     std::uint32_t channels_;
+    ObservedBoard& board_;
     std::optional<ProgressLine>& progress_;
     std::FILE* err_;
     std::optional<ScanRecorder> recorder_;
@@ -150,13 +155,13 @@ int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
 
 } // namespace
 
-int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board& board,
+int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, ObservedBoard& board,
                     std::FILE* err, bool showProgress) {
     const int channels = ChannelsFor(options, table);
     std::optional<ProgressLine> progress;
     if (showProgress)
         progress.emplace(err, options.loops);
-    Observer observer(options, static_cast<std::uint32_t>(channels), progress, err);
+    Observer observer(options, static_cast<std::uint32_t>(channels), board, progress, err);
 
     // Every channel is scaled for the board's range.
     const PlaySettings settings{.rows = BorrowedRows(table.rows),
@@ -226,7 +231,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
         options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})
                           : std::make_unique<ActiveBoard>();
     Say(err, BoardLine(*board, options.simulated));
-    return PlayLoadedTable(options, table, board->board(), err, IsTerminal(err));
+    return PlayLoadedTable(options, table, board->observed(), err, IsTerminal(err));
 }
 
 } // namespace arb::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board/board.h"
+#include "board/observed_board.h"
 #include "cli/arguments.h"
 #include "table/table_loader.h"
 
@@ -20,11 +20,11 @@ inline constexpr int kExitRecordingFailed = 4;
 // exit status. A recording path that names the file to play is refused before anything is read.
 int RunArbplay(const PlayOptions& options, std::FILE* err);
 
-// The play itself, on a chosen board: ends at a block boundary once StopSignal() is set. The
-// recording asked for by `options` is made once the table is converted and the board set up, and
-// given up, leaving an existing file as it was, when the play ends before its first block.
-// Returns the exit status.
-int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, Board& board,
+// The play itself, on a chosen board, seen through its observer: ends at a block boundary once
+// StopSignal() is set. The recording asked for by `options` is made once the table is converted
+// and the board set up, holds every block the board accepted, and is given up, leaving an
+// existing file as it was, when the play ends before its first block. Returns the exit status.
+int PlayLoadedTable(const PlayOptions& options, const LoadedTable& table, ObservedBoard& board,
                     std::FILE* err, bool showProgress);
 
 } // namespace arb::cli

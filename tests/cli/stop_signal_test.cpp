@@ -27,6 +27,8 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
     for (const SignalCase& c : cases) {
         InstallStopSignals();
         RecordingBoard board;
+        ManualBoardClock clock;
+        ObservedBoard observed(board, clock);
         board.setHook([&](const CallEvent& call) {
             if (call.op == BoardOp::OutputProcess && call.opNumber == 7)
                 std::raise(c.signalNumber);
@@ -38,7 +40,7 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
         std::FILE* messages = std::tmpfile();
         ASSERT_NE(messages, nullptr);
 
-        const int status = PlayLoadedTable(options, table, board, messages,
+        const int status = PlayLoadedTable(options, table, observed, messages,
                                            /*showProgress=*/false);
         EXPECT_EQ(status, c.exitStatus);
         EXPECT_EQ(board.count(BoardOp::OutputProcess), 7u) << c.signalNumber;
