@@ -13,7 +13,6 @@
 #include "app/window/file_pane.h"
 #include "app/window/new_table_dialog.h"
 #include "app/window/status_line_label.h"
-#include "app/window/text_lines.h"
 #include "app/window/text_pane.h"
 #include "output/buffer_depth.h"
 #include "output/play_report.h"
@@ -82,12 +81,6 @@ char DecimalSeparator() {
         return '.';
     }
     return static_cast<char>(point.at(0).unicode());
-}
-
-// A listing in a pane, which asks it for the lines in sight instead of holding their text.
-template <class Listing> void ShowListing(TextPane& pane, Listing listing) {
-    const std::size_t bytes = listing.textBytes();
-    pane.setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
 }
 
 // Counts the runs under way for as long as one lasts. While any streams, message boxes open over
@@ -255,8 +248,8 @@ void TMainForm::FinishLoad(LoadOutcome& outcome) {
                 ShowLoadFailure(outcome.failedPath, outcome.failureReason);
             } else {
                 if (cbDisplayFile->isChecked()) {
-                    ShowListing(*FileDataMemo,
-                                FileListing(outcome.rows, std::move(outcome.changedLines)));
+                    FileDataMemo->showListing(
+                        FileListing(outcome.rows, std::move(outcome.changedLines)));
                 }
                 FileLabel->setText(FromUtf8(
                     LoadSummary(shownName, *outcome.rows, outcome.format.separatorLine())));
@@ -496,67 +489,6 @@ void TMainForm::NewTableButtonClick() {
                 [this, dialog] { OpenPath(dialog->savedPath()); });
         dialog->open(); // over the window, without waiting in a loop of its own
     });
-}
-
-// ---- Text panes and the playback host -----------------------------------------------------------
-
-void TMainForm::SetCodePaneText(std::string_view text) {
-    CountDataMemo->setText(text);
-}
-void TMainForm::SetFilePaneText(std::string_view text) {
-    FileDataMemo->setText(text);
-}
-void TMainForm::SetFilePaneText(std::string&& text) {
-    FileDataMemo->setText(std::move(text));
-}
-
-void TMainForm::ServePendingEvents() {
-    QCoreApplication::processEvents();
-}
-bool TMainForm::RepeatWanted() const {
-    return cbForever->isChecked();
-}
-void TMainForm::StopRepeating() {
-    cbForever->setChecked(false);
-}
-
-void TMainForm::ShowPlayReport(const std::string& text) {
-    StatusLine().setStatus({FromUtf8(text), {}, {}});
-    StatusLine().repaint();
-}
-
-StatusLineLabel& TMainForm::StatusLine() {
-    return *static_cast<StatusLineLabel*>(PlayReportLabel); // built as one
-}
-
-void TMainForm::SetCaption(const std::string& text) {
-    setWindowTitle(FromUtf8(text));
-}
-
-void TMainForm::ShowWarning(const std::string& text, const std::string& caption) {
-    FBoxes.warning(FromUtf8(text), FromUtf8(caption));
-}
-
-void TMainForm::ClearCodeListing() {
-    SetCodePaneText({});
-}
-bool TMainForm::CodeListingWanted() const {
-    return cbDisplayBuffer->isChecked();
-}
-void TMainForm::ShowCodeListing(const CodeListing& listing) {
-    ShowListing(*CountDataMemo, listing);
-}
-
-void TMainForm::ShowConversionProgress(double done) {
-    if (!FConversionProgress) {
-        FProgressBar->setGeometry(PlayReportLabel->geometry());
-        FConversionProgress.emplace(*FProgressBar,
-                                    PlayReportLabel->text() + QStringLiteral(" %p%"));
-    }
-    FConversionProgress->show(done);
-    if (done >= 1.0) {
-        FConversionProgress.reset();
-    }
 }
 
 } // namespace arb

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QPlainTextEdit;
 class QStackedLayout;
@@ -33,6 +34,11 @@ class TextPane : public QWidget {
     void setText(std::string_view text);
     // Lines made on demand (a listing), of `textBytes` bytes as a text with CR LF line ends.
     void setLines(std::shared_ptr<const TextLines> lines, std::size_t textBytes);
+    // A listing, which the pane asks for the lines in sight instead of holding their text.
+    template <class Listing> void showListing(Listing listing) {
+        const std::size_t bytes = listing.textBytes();
+        setLines(std::make_shared<ListingLines<Listing>>(std::move(listing)), bytes);
+    }
     // The text as shown, lines ended by LF (the editor's own form).
     QString toPlainText() const;
 
