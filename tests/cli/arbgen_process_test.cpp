@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,17 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The names in `folder` that start with `start`, in order: a file and any left beside it.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& start) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (std::string name = entry.path().filename().string(); name.starts_with(start))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -123,7 +135,7 @@ TEST_F(ArbgenProcess, WritesTheTableToStandardOutputOrAFile) {
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(toFile.err, "");
     EXPECT_EQ(ReadFile(file), run.out);
-    EXPECT_FALSE(std::filesystem::exists(file + ".arbgen-part"));
+    EXPECT_EQ(NamesStartingWith(dir.path(""), "wave.tsv"), std::vector<std::string>{"wave.tsv"});
 
     const Finished bare = Arbgen({"-r", "8192", "--no-header", "sine:50:4", "square:10:5:0:0:25"});
     EXPECT_EQ(bare.out, run.out.substr(run.out.find('\n') + 1));
@@ -207,7 +219,7 @@ TEST_F(ArbgenProcess, ExitStatusesAndMessages) {
         {"a folder in the way",
          {"sine:50:4", "-o", folder},
          3,
-         "arbgen: could not write '" + folder + "': Is a directory\n"},
+         "arbgen: could not create '" + folder + "': it is a folder\n"},
     };
     for (const StatusCase& c : cases) {
         const Finished run = Arbgen(c.arguments);
@@ -217,7 +229,7 @@ TEST_F(ArbgenProcess, ExitStatusesAndMessages) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("a-folder")));
-    EXPECT_FALSE(std::filesystem::exists(folder + ".arbgen-part"));
+    EXPECT_EQ(NamesStartingWith(dir.path(""), "a-folder"), std::vector<std::string>{"a-folder"});
 }
 
 TEST_F(ArbgenProcess, AFullOutputIsAnError) {
