@@ -62,6 +62,10 @@ WholeFileWriter::WholeFileWriter(const std::string& path, std::string_view tag, 
         target_ = FromUtf8(path);
     target_ = FollowLinks(target_);
     const fs::file_status status = fs::status(target_, unknown);
+    if (unknown && status.type() != fs::file_type::not_found) {
+        reason_ = unknown.message(); // a loop of links, a folder that may not be searched
+        return;
+    }
     if (fs::is_directory(status)) {
         reason_ = "it is a folder";
         return;

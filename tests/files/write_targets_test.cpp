@@ -52,6 +52,7 @@ enum class Kind {
     PlainFile,
     LinkToFile,
     LinkToNoFileYet,
+    LinkLoop,
     Mode600,
     WriteProtectedFile,
     NamedPipe,
@@ -61,11 +62,11 @@ enum class Kind {
     FileInReadOnlyFolder,
 };
 
-#ifdef _WIN32
-const char* const kPosixOnly = "no such kind of file, or no way to make one, on Windows";
-#else
-const char* const kPosixOnly = nullptr;
-#endif
+// Why a row cannot run on Windows.
+const char* const kLinks = "Windows lets only administrators make symbolic links";
+const char* const kPermissionBits = "Windows has no owner or permission bits";
+const char* const kPipes = "Windows has no named pipes among files";
+const char* const kDevices = "Windows has no device files among files";
 
 enum Column { kWriter, kRecorder, kArbgen, kNewTable, kColumns };
 constexpr std::array<const char*, kColumns> kColumnNames = {"writer", "recorder", "arbgen",
@@ -74,7 +75,7 @@ constexpr std::array<const char*, kColumns> kColumnNames = {"writer", "recorder"
 struct Row {
     const char* name;
     Kind kind;
-    const char* skipReason;              // why the row cannot run on this system, or null
+    const char* notOnWindows;            // why the row cannot run on Windows, or null
     std::array<Outcome, kColumns> cells; // writer, recorder, arbgen -o, New Table
     const char* says = "";               // what a refusal says
     bool namesFolder = false;            // a refusal names the folder as the cause
@@ -86,46 +87,41 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-using O = Outcome;
+using enum Outcome;
 const Row kRows[] = {
-    {"plain file", Kind::PlainFile, nullptr, {O::Replaced, O::Replaced, O::Replaced, O::Replaced}},
+    {"plain file", Kind::PlainFile, nullptr, {Replaced, Replaced, Replaced, Replaced}},
     {"symbolic link to a file",
      Kind::LinkToFile,
-     kPosixOnly,
-     {O::ThroughLink, O::ThroughLink, O::ThroughLink, O::ThroughLink}},
+     kLinks,
+     {ThroughLink, ThroughLink, ThroughLink, ThroughLink}},
     {"symbolic link to no file yet",
      Kind::LinkToNoFileYet,
-     kPosixOnly,
-     {O::ThroughLink, O::ThroughLink, O::ThroughLink, O::ThroughLink}},
-    {"mode-600 file",
-     Kind::Mode600,
-     kPosixOnly,
-     {O::ModeKept, O::ModeKept, O::ModeKept, O::ModeKept}},
+     kLinks,
+     {ThroughLink, ThroughLink, ThroughLink, ThroughLink}},
+    {"symbolic links in a loop",
+     Kind::LinkLoop,
+     kLinks,
+     {Refused, Refused, Refused, Refused},
+     "Too many levels of symbolic links"},
+    {"mode-600 file", Kind::Mode600, kPermissionBits, {ModeKept, ModeKept, ModeKept, ModeKept}},
     {"write-protected file",
      Kind::WriteProtectedFile,
-     kPosixOnly,
-     {O::Refused, O::Refused, O::Refused, O::Refused},
+     kPermissionBits,
+     {Refused, Refused, Refused, Refused},
      "Permission denied",
-     false,
-     true},
-    {"named pipe", Kind::NamedPipe, kPosixOnly, {O::InPlace, O::InPlace, O::InPlace, O::InPlace}},
-    {"link to a named pipe",
-     Kind::LinkToPipe,
-     kPosixOnly,
-     {O::InPlace, O::InPlace, O::InPlace, O::InPlace}},
-    {"device", Kind::Device, kPosixOnly, {O::InPlace, O::InPlace, O::InPlace, O::InPlace}},
-    {"folder",
-     Kind::Folder,
-     nullptr,
-     {O::Refused, O::Refused, O::Refused, O::Refused},
-     "it is a folder"},
+     /*namesFolder=*/false,
+     /*asUser=*/true},
+    {"named pipe", Kind::NamedPipe, kPipes, {InPlace, InPlace, InPlace, InPlace}},
+    {"link to a named pipe", Kind::LinkToPipe, kPipes, {InPlace, InPlace, InPlace, InPlace}},
+    {"device", Kind::Device, kDevices, {InPlace, InPlace, InPlace, InPlace}},
+    {"folder", Kind::Folder, nullptr, {Refused, Refused, Refused, Refused}, "it is a folder"},
     {"file in a read-only folder",
      Kind::FileInReadOnlyFolder,
-     kPosixOnly,
-     {O::Refused, O::Refused, O::Refused, O::Refused},
+     kPermissionBits,
+     {Refused, Refused, Refused, Refused},
      "does not allow a new file in it (Permission denied)",
-     true,
-     true},
+     /*namesFolder=*/true,
+     /*asUser=*/true},
 };
 
 const std::string kOld = "the table of yesterday\n";
@@ -163,6 +159,7 @@ struct Target {
     fs::path path;                   // given to the writer
     fs::path file;                   // where the bytes must end up: the file a link names, the pipe
     std::vector<std::string> around; // the names starting with file's name beforehand
+    fs::file_type type{};            // of path itself, beforehand
     int pipe = -1;                   // the pipe's other end, held open to read what came through
     bool ownedByNobody = false;      // root gave the file to user nobody, with whom it must stay
     std::string skipReason;          // why this system cannot make the target
@@ -226,6 +223,11 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
                 WriteFile(t.file, kOld);
             fs::create_symlink("table.tsv", t.path); // relative, as links often are
             break;
+        case Kind::LinkLoop:
+            t.path = t.file = folder / "table.tsv";
+            fs::create_symlink("loop.tsv", t.path);
+            fs::create_symlink("table.tsv", folder / "loop.tsv");
+            break;
         case Kind::Mode600:
             WriteFile(t.file, kOld);
             fs::permissions(t.file, fs::perms::owner_read | fs::perms::owner_write);
@@ -273,6 +275,7 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             throw std::logic_error("a kind of target this system cannot make");
         }
         t.around = NamesStartingWith(t.file.parent_path(), t.file.filename().string());
+        t.type = fs::symlink_status(t.path).type();
         targets_.push_back(std::move(t));
         return targets_.back();
     }
@@ -370,10 +373,11 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             EXPECT_TRUE(w.ok) << w.message;
             EXPECT_FALSE(fs::is_regular_file(t.file));
             EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(t.path)));
-            if (t.pipe >= 0)
+            if (t.pipe >= 0) {
                 EXPECT_EQ(drain(t), bytes);
-            else
+            } else {
                 EXPECT_TRUE(fs::is_character_file(t.file));
+            }
             break;
         case Outcome::Refused:
             EXPECT_FALSE(w.ok);
@@ -384,10 +388,12 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
                     std::string::npos)
                     << w.message;
             }
-            if (fs::is_directory(t.file))
+            EXPECT_EQ(fs::symlink_status(t.path).type(), t.type);
+            if (t.type == fs::file_type::directory) {
                 EXPECT_TRUE(fs::is_empty(t.file));
-            else
+            } else if (t.type == fs::file_type::regular) {
                 EXPECT_EQ(ReadFile(t.file), kOld);
+            }
             break;
         }
     }
@@ -405,8 +411,10 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
 
 TEST_P(WriteTargets, EachWriterDoesWhatTheCellSays) {
     const Row& row = GetParam();
-    if (row.skipReason != nullptr)
-        GTEST_SKIP() << row.skipReason;
+#ifdef _WIN32
+    if (row.notOnWindows != nullptr)
+        GTEST_SKIP() << row.notOnWindows;
+#endif
     for (std::size_t c = 0; c < kColumns; ++c) {
         const auto column = static_cast<Column>(c);
         SCOPED_TRACE(kColumnNames[c]);
