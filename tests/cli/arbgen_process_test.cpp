@@ -6,6 +6,7 @@
 #include "gen/wave_table.h"
 #include "output/sample_conversion.h"
 #include "table/extended_precision.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,23 +28,8 @@ extern char** environ;
 namespace arb {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The names in `folder` that start with `start`, in order: a file and any left beside it.
-std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& start) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (std::string name = entry.path().filename().string(); name.starts_with(start))
-            names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::NamesStartingWith;
+using test::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

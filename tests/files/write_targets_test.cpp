@@ -7,6 +7,7 @@
 #include "gen/table_file.h"
 #include "gen/table_text.h"
 #include "monitor/scan_recorder.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,9 +29,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +36,8 @@ namespace arb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::NamesStartingWith;
+using test::ReadFile;
 
 // What must happen to the target.
 enum class Outcome {
@@ -134,24 +134,6 @@ ReceivedBlock OneScan() {
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The names in `folder` that start with `name`: the file and anything a writer left beside it.
-std::vector<std::string> NamesStartingWith(const fs::path& folder, const std::string& name) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (std::string entryName = entry.path().filename().string(); entryName.starts_with(name))
-            names.push_back(std::move(entryName));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // What a row makes for one writer to write to.
