@@ -155,7 +155,7 @@ struct Table {
 };
 
 Table SquareTable() {
-    const std::vector<gen::WaveSpec> waves = {*gen::ParseWave("square:250:2").wave};
+    const std::vector waves = {*gen::ParseWave("square:250:2").wave};
     gen::LoopPlan plan =
         gen::PlanLoop(waves, 1000, gen::kDefaultMaxRows, gen::FrequencyChoice::Asked);
     gen::WaveTable table(plan, 1000, 1);
