@@ -301,6 +301,7 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             std::fseek(arbgenErr_, start, SEEK_SET);
             std::string message(1024, '\0');
             message.resize(std::fread(message.data(), 1, message.size(), arbgenErr_));
+            std::fseek(arbgenErr_, 0, SEEK_END); // where the next run writes
             return {status == 0, message};
         }
         case kNewTable: {
