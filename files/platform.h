@@ -19,6 +19,11 @@ std::FILE* CreateForWriting(const std::string& path);
 // saying why.
 std::FILE* CreateNewForWriting(const std::string& path);
 
+// True when the link at `link` is the system's name of a file that a program holds open (on Linux
+// the links in /proc/<pid>/fd, which /dev/stdout and /dev/fd/N lead to): its text is no path, or
+// not one to rely on, and the file can only be written through it.
+bool NamesAnOpenFile(const std::string& link);
+
 // Gives the new file `file` the owner and the permissions of the existing file at `original`,
 // as far as the system lets this user.
 void TakeAccessOf(std::FILE* file, const std::string& original);

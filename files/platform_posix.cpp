@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,15 @@ std::FILE* CreateNewForWriting(const std::string& path) {
         errno = error;
     }
     return file;
+}
+
+// /proc's links read as "pipe:[1234]" for a pipe, and as a name another file may have taken
+// since for a file. Every link in /proc is taken as such: nothing there is a file to replace.
+bool NamesAnOpenFile(const std::string& link) {
+    std::error_code unknown;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(std::filesystem::path(link).parent_path(), unknown);
+    return !unknown && folder.string().starts_with("/proc/");
 }
 
 void TakeAccessOf(std::FILE* file, const std::string& original) {

@@ -51,6 +51,11 @@ std::FILE* CreateNewForWriting(const std::string& path) {
     return file;
 }
 
+// Windows names no open file by a link.
+bool NamesAnOpenFile(const std::string&) {
+    return false;
+}
+
 // A new file takes the rights its folder passes on, as the file it replaces did unless someone
 // set them by hand; the one right a file's attributes hold, read-only, is never replaced, as such
 // a file is refused before.

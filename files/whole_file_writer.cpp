@@ -30,11 +30,14 @@ std::string Describe(int error) {
 }
 
 // The file a path stands for: each link followed to the path it holds, also when nothing is there
-// yet, as opening the link for writing would. The system's own limit on a chain of links ends a
-// loop.
+// yet, as opening the link for writing would. Empty when a link names a file some program holds
+// open, whose link holds no path to write beside. A loop of links is refused before; the bound,
+// Linux's own, holds should one be made meanwhile.
 fs::path FollowLinks(fs::path path) {
     std::error_code unknown;
     for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, unknown)); ++hop) {
+        if (platform::NamesAnOpenFile(ToUtf8(path)))
+            return {};
         const fs::path linked = fs::read_symlink(path, unknown);
         if (unknown)
             break;
@@ -57,11 +60,10 @@ unsigned RandomTag() {
 WholeFileWriter::WholeFileWriter(const std::string& path, std::string_view tag, char quote) {
     // A whole path: the window changes the current folder while a recording goes on.
     std::error_code unknown;
-    target_ = fs::absolute(FromUtf8(path), unknown);
+    fs::path given = fs::absolute(FromUtf8(path), unknown);
     if (unknown)
-        target_ = FromUtf8(path);
-    target_ = FollowLinks(target_);
-    const fs::file_status status = fs::status(target_, unknown);
+        given = FromUtf8(path);
+    const fs::file_status status = fs::status(given, unknown); // through every link
     if (unknown && status.type() != fs::file_type::not_found) {
         reason_ = unknown.message(); // a loop of links, a folder that may not be searched
         return;
@@ -70,7 +72,11 @@ WholeFileWriter::WholeFileWriter(const std::string& path, std::string_view tag, 
         reason_ = "it is a folder";
         return;
     }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
+    target_ = FollowLinks(given);
+    // A device, a pipe, or a file held open (/dev/stdout into a file) has nothing to put in its
+    // place: whoever holds it would go on with the file replaced.
+    if ((fs::exists(status) && !fs::is_regular_file(status)) || target_.empty()) {
+        target_ = given;
         openInPlace();
         return;
     }

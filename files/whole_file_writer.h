@@ -12,7 +12,8 @@
 // - a symbolic link is followed: the file it names is the one replaced (or made, when it names
 //   none yet), and the link stays a link;
 // - a device or a pipe (/dev/null, /dev/stdout, a terminal, a named pipe) takes the bytes as
-//   they come, as there is nothing to put in its place and a file put there would break it;
+//   they come, and so does a file that a program holds open (/dev/stdout into a file): there is
+//   nothing to put in its place, and a file put there would break it;
 // - a folder is refused, and so is a file the user may not write: renaming over a file would
 //   otherwise go round its protection;
 // - a folder that allows no new file is named as the cause, since that is what to change.

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace arb {
@@ -44,7 +45,7 @@ enum class Outcome {
     Replaced,    // the file holds the new bytes
     ThroughLink, // the file the link names holds them, and the link stays a link
     ModeKept,    // the file holds them, with the old file's permissions and owner
-    InPlace,     // the pipe or the device took them and is still there, not replaced by a file
+    InPlace,     // the pipe, device or open file took them and is still there, not replaced
     Refused,     // the writer fails, saying why; the target is as it was
 };
 
@@ -56,7 +57,9 @@ enum class Kind {
     Mode600,
     WriteProtectedFile,
     NamedPipe,
-    LinkToPipe, // as /dev/stdout is when a program's output is piped
+    LinkToPipe,
+    OutputIntoPipe, // /dev/stdout, /dev/fd/N: a file a program holds open, named through /proc
+    OutputIntoFile,
     Device,
     Folder,
     FileInReadOnlyFolder,
@@ -67,6 +70,7 @@ const char* const kLinks = "Windows lets only administrators make symbolic links
 const char* const kPermissionBits = "Windows has no owner or permission bits";
 const char* const kPipes = "Windows has no named pipes among files";
 const char* const kDevices = "Windows has no device files among files";
+const char* const kOpenFiles = "Windows names no open file by a path";
 
 enum Column { kWriter, kRecorder, kArbgen, kNewTable, kColumns };
 constexpr std::array<const char*, kColumns> kColumnNames = {"writer", "recorder", "arbgen",
@@ -113,6 +117,14 @@ const Row kRows[] = {
      /*asUser=*/true},
     {"named pipe", Kind::NamedPipe, kPipes, {InPlace, InPlace, InPlace, InPlace}},
     {"link to a named pipe", Kind::LinkToPipe, kPipes, {InPlace, InPlace, InPlace, InPlace}},
+    {"standard output into a pipe",
+     Kind::OutputIntoPipe,
+     kOpenFiles,
+     {InPlace, InPlace, InPlace, InPlace}},
+    {"standard output into a file",
+     Kind::OutputIntoFile,
+     kOpenFiles,
+     {InPlace, InPlace, InPlace, InPlace}},
     {"device", Kind::Device, kDevices, {InPlace, InPlace, InPlace, InPlace}},
     {"folder", Kind::Folder, nullptr, {Refused, Refused, Refused, Refused}, "it is a folder"},
     {"file in a read-only folder",
@@ -136,15 +148,26 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+#ifndef _WIN32
+// The device and inode of the file at `path`, which a file put in its place would not share.
+std::pair<std::uint64_t, std::uint64_t> Identity(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
+#endif
+
 // What a row makes for one writer to write to.
 struct Target {
     fs::path path;                   // given to the writer
     fs::path file;                   // where the bytes must end up: the file a link names, the pipe
     std::vector<std::string> around; // the names starting with file's name beforehand
     fs::file_type type{};            // of path itself, beforehand
-    int pipe = -1;                   // the pipe's other end, held open to read what came through
-    bool ownedByNobody = false;      // root gave the file to user nobody, with whom it must stay
-    std::string skipReason;          // why this system cannot make the target
+    int held = -1; // held open by the test: the pipe's other end, or standard output's file
+    std::pair<std::uint64_t, std::uint64_t> identity{}; // file's device and inode, beforehand
+    bool ownedByNobody = false; // root gave the file to user nobody, with whom it must stay
+    std::string skipReason;     // why this system cannot make the target
 };
 
 // The table arbgen and "New Table…" write: 4 rows of a square wave, with its header.
@@ -175,8 +198,8 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
         std::fclose(arbgenErr_);
 #ifndef _WIN32
         for (const Target& target : targets_) {
-            if (target.pipe >= 0)
-                ::close(target.pipe);
+            if (target.held >= 0)
+                ::close(target.held);
         }
         // Lets the folder be cleaned up by a user too.
         std::error_code ignored;
@@ -223,15 +246,24 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             break;
         case Kind::NamedPipe:
         case Kind::LinkToPipe:
+        case Kind::OutputIntoPipe:
             test::MakeIdleFifo(t.file.string());
+            // Both ends at once, never waiting: the writer then opens it without waiting either,
+            // and what it writes stays in the pipe until read.
+            t.held = ::open(t.file.c_str(), O_RDWR | O_NONBLOCK);
+            EXPECT_GE(t.held, 0);
             if (kind == Kind::LinkToPipe) {
                 t.path = folder / "stdout";
                 fs::create_symlink(t.file, t.path);
+            } else if (kind == Kind::OutputIntoPipe) {
+                t.path = "/dev/fd/" + std::to_string(t.held);
             }
-            // Both ends at once, never waiting: the writer then opens it without waiting either,
-            // and what it writes stays in the pipe until read.
-            t.pipe = ::open(t.file.c_str(), O_RDWR | O_NONBLOCK);
-            EXPECT_GE(t.pipe, 0);
+            break;
+        case Kind::OutputIntoFile:
+            WriteFile(t.file, kOld);
+            t.held = ::open(t.file.c_str(), O_WRONLY);
+            EXPECT_GE(t.held, 0);
+            t.path = "/dev/fd/" + std::to_string(t.held);
             break;
         case Kind::Device:
             // A device of its own, so that a writer that replaced it would not break /dev/null.
@@ -258,6 +290,9 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
         }
         t.around = NamesStartingWith(t.file.parent_path(), t.file.filename().string());
         t.type = fs::symlink_status(t.path).type();
+#ifndef _WIN32
+        t.identity = Identity(t.file);
+#endif
         targets_.push_back(std::move(t));
         return targets_.back();
     }
@@ -267,7 +302,7 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
         std::string got;
 #ifndef _WIN32
         char buffer[4096];
-        for (ssize_t n; (n = ::read(t.pipe, buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; (n = ::read(t.held, buffer, sizeof buffer)) > 0;)
             got.append(buffer, static_cast<std::size_t>(n));
 #else
         (void)t;
@@ -354,12 +389,14 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             break;
         case Outcome::InPlace:
             EXPECT_TRUE(w.ok) << w.message;
-            EXPECT_FALSE(fs::is_regular_file(t.file));
-            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(t.path)));
-            if (t.pipe >= 0) {
+            EXPECT_EQ(fs::symlink_status(t.path).type(), t.type);
+#ifndef _WIN32
+            EXPECT_EQ(Identity(t.file), t.identity) << "the same file, not one put in its place";
+#endif
+            if (fs::is_fifo(t.file)) {
                 EXPECT_EQ(drain(t), bytes);
-            } else {
-                EXPECT_TRUE(fs::is_character_file(t.file));
+            } else if (fs::is_regular_file(t.file)) {
+                EXPECT_EQ(ReadFile(t.file), bytes);
             }
             break;
         case Outcome::Refused:
