@@ -4,12 +4,9 @@
 #include "board/platform.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace arb::platform {
 
@@ -49,39 +46,6 @@ void* ResolveExport(void* library, const char* name) {
 
 void CloseLibrary(void* library) {
     dlclose(library);
-}
-
-std::FILE* CreateForWriting(const std::string& path) {
-    return std::fopen(path.c_str(), "wb");
-}
-
-std::FILE* CreateNewForWriting(const std::string& path) {
-    // 0666 less the umask: what fopen would give a new file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        errno = error;
-    }
-    return file;
-}
-
-bool MoveOver(const std::string& from, const std::string& to, std::string& reason) {
-    if (std::rename(from.c_str(), to.c_str()) == 0)
-        return true;
-    reason = std::strerror(errno);
-    return false;
-}
-
-bool IsSameFile(const std::string& first, const std::string& second) {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace arb::platform

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arbgen.h"
 
-#include "board/platform.h"
 #include "cli/terminal.h"
 #include "gen/plan_wording.h"
 #include "gen/range_check.h"
-#include "gen/table_text.h"
+#include "gen/table_file.h"
 #include "gen/wave_table.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -59,15 +57,6 @@ void ReportSeams(const gen::LoopPlan& plan, double rateHz, std::FILE* err) {
     }
 }
 
-struct WriteFailed {
-    int error;
-};
-
-void WriteAll(std::FILE* file, std::string_view piece) {
-    if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size())
-        throw WriteFailed{errno};
-}
-
 } // namespace
 
 int RunArbgen(const GenerateOptions& options, std::FILE* out, std::FILE* err) {
@@ -93,47 +82,19 @@ int RunArbgen(const GenerateOptions& options, std::FILE* out, std::FILE* err) {
     const gen::WaveTable table(plan, options.rateHz, options.seed);
     if (!options.outputPath) {
         UseBinaryMode(out);
-        try {
-            gen::WriteTableText(plan, table, options.seed, options.header,
-                                [&](std::string_view piece) { WriteAll(out, piece); });
-            if (std::fflush(out) != 0)
-                throw WriteFailed{errno};
-        } catch (const WriteFailed& failure) {
+        if (const int error = gen::WriteTableStream(out, plan, table, options.seed, options.header);
+            error != 0) {
             Say(err, std::string("could not write the table to standard output: ") +
-                         std::strerror(failure.error));
+                         std::strerror(error));
             return kGenerateExitCannotWrite;
         }
         return 0;
     }
-
-    // Written whole under a temporary name first, so a failure leaves any earlier file as it was.
     const std::string& path = *options.outputPath;
-    const std::string partial = path + ".arbgen-part";
-    std::FILE* file = platform::CreateForWriting(partial);
-    if (file == nullptr) {
-        Say(err, "could not create " + Quoted(path) + ": " + std::strerror(errno));
-        return kGenerateExitCannotWrite;
-    }
-    try {
-        gen::WriteTableText(plan, table, options.seed, options.header,
-                            [&](std::string_view piece) { WriteAll(file, piece); });
-        if (std::fflush(file) != 0)
-            throw WriteFailed{errno};
-    } catch (const WriteFailed& failure) {
-        std::fclose(file);
-        RemoveFile(partial);
-        Say(err, "could not write " + Quoted(path) + ": " + std::strerror(failure.error));
-        return kGenerateExitCannotWrite;
-    }
-    if (std::fclose(file) != 0) {
-        const int error = errno;
-        RemoveFile(partial);
-        Say(err, "could not write " + Quoted(path) + ": " + std::strerror(error));
-        return kGenerateExitCannotWrite;
-    }
-    if (std::string reason; !MoveIntoPlace(partial, path, reason)) {
-        RemoveFile(partial);
-        Say(err, "could not write " + Quoted(path) + ": " + reason);
+    if (const auto failure =
+            gen::WriteTableFile(path, plan, table, options.seed, options.header, '\'')) {
+        Say(err, std::string("could not ") + failure->step + " " + Quoted(path) + ": " +
+                     failure->reason);
         return kGenerateExitCannotWrite;
     }
     return 0;

@@ -2,11 +2,11 @@
 #include "cli/arbplay.h"
 
 #include "board/active_board.h"
-#include "board/platform.h"
 #include "board/playable_rate.h"
 #include "cli/progress_line.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal.h"
+#include "files/platform.h"
 #include "monitor/scan_recorder.h"
 #include "output/play_report.h"
 #include "output/sample_conversion.h"

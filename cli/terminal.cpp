@@ -20,10 +20,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
 namespace arb::cli {
 
 bool IsTerminal(std::FILE* stream) {
@@ -92,29 +88,6 @@ void UseBinaryMode(std::FILE* stream) {
     _setmode(_fileno(stream), _O_BINARY);
 #else
     (void)stream; // POSIX streams are byte for byte already
-#endif
-}
-
-bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& reason) {
-#if defined(_WIN32)
-    if (MoveFileExW(platform::WideFromUtf8(from).c_str(), platform::WideFromUtf8(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    reason = platform::SystemMessage(GetLastError(), to);
-    return false;
-#else
-    if (std::rename(from.c_str(), to.c_str()) == 0)
-        return true;
-    reason = std::strerror(errno);
-    return false;
-#endif
-}
-
-bool RemoveFile(const std::string& path) {
-#if defined(_WIN32)
-    return _wremove(platform::WideFromUtf8(path).c_str()) == 0;
-#else
-    return std::remove(path.c_str()) == 0;
 #endif
 }
 

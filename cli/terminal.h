@@ -26,12 +26,4 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Writes `stream` byte for byte: Windows would turn every LF into CR LF on a text stream.
 void UseBinaryMode(std::FILE* stream);
 
-// Puts the file `from` in the place of `to`, replacing a file there in one step. False on
-// failure, with the system's words in `reason`. (Not named ReplaceFile: windows.h makes that a
-// macro.)
-bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& reason);
-
-// Removes the file; false when it could not be.
-bool RemoveFile(const std::string& path);
-
 } // namespace arb::cli

@@ -1,34 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "monitor/scan_recorder.h"
 
-#include "board/platform.h"
 #include "board/playable_rate.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <random>
 #include <string_view>
 
 namespace arb {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Paths come as UTF-8: a narrow path would be read in the ANSI code page on Windows.
-fs::path FromUtf8(const std::string& path) {
-    return fs::path(std::u8string(path.begin(), path.end()));
-}
-
-std::string ToUtf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
 
 std::string describeErrno(int error) {
     return error != 0 ? std::strerror(error) : "unknown error";
@@ -50,82 +34,20 @@ std::uint64_t Nanoseconds(std::uint64_t scans, double rateHz) {
     return static_cast<std::uint64_t>(std::llround(scans * 1e9L / rateHz));
 }
 
-// A tag that makes a temporary name unlikely to be taken already.
-unsigned RandomTag() {
-    try {
-        return std::random_device()();
-    } catch (...) { // no source of randomness: the clock will do
-        return static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    }
-}
-
 } // namespace
 
 ScanRecorder::ScanRecorder(const std::string& path, std::uint32_t channelCountNow,
                            std::string quotedName)
     : path_(path), quotedName_(quotedName.empty() ? '"' + path + '"' : std::move(quotedName)),
-      target_(path), writePath_(path), channels_(channelCountNow) {
+      file_(path, "recording"), channels_(channelCountNow) {
     pending_.reserve(2 * kWriteChunk);
-    open();
-    if (file_ == nullptr)
+    if (file_.stream() == nullptr) {
+        failBecause("Could not create", file_.reason());
         return;
-    absolutePath_ = FromUtf8(writePath_);
+    }
     // Our own buffer collects the lines, so each write reaches the system at once and its error
     // shows where it happened.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-}
-
-void ScanRecorder::open() {
-    // Whole paths: the window changes the current folder while a recording goes on.
-    std::error_code unknown;
-    fs::path target = fs::absolute(FromUtf8(path_), unknown);
-    if (unknown)
-        target = FromUtf8(path_);
-    target_ = ToUtf8(target);
-    const fs::file_status status = fs::status(target, unknown); // through a link
-    if (fs::is_directory(status)) {
-        fail("Could not create " + quotedName_ + ": it is a folder.");
-        return;
-    }
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        errno = 0;
-        file_ = platform::CreateForWriting(target_);
-        if (file_ == nullptr)
-            failWithErrno("Could not create", errno);
-        writePath_ = target_;
-        return;
-    }
-    if (fs::is_symlink(fs::symlink_status(target, unknown))) {
-        const fs::path linked = fs::canonical(target, unknown);
-        if (!unknown)
-            target_ = ToUtf8(linked);
-    }
-    // A write-protected file is not replaced, as opening it for writing would not be allowed.
-    if (fs::exists(status)) {
-        errno = 0;
-        if (!std::ofstream(target, std::ios::binary | std::ios::app)) {
-            failWithErrno("Could not create", errno);
-            return;
-        }
-    }
-    int error = EEXIST;
-    for (unsigned attempt = 0; attempt < 100 && file_ == nullptr && error == EEXIST; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".recording-%08x", RandomTag() + attempt);
-        writePath_ = target_ + suffix;
-        errno = 0;
-        file_ = platform::CreateNewForWriting(writePath_);
-        error = errno;
-    }
-    if (file_ == nullptr) {
-        writePath_ = path_;
-        failWithErrno("Could not create", error);
-        return;
-    }
-    replacesTarget_ = true;
-    // The file put in place of an existing one keeps who may read and write it.
-    if (fs::exists(status))
-        fs::permissions(FromUtf8(writePath_), status.permissions(), unknown);
+    std::setvbuf(file_.stream(), nullptr, _IONBF, 0);
 }
 
 ScanRecorder::~ScanRecorder() {
@@ -143,11 +65,19 @@ void ScanRecorder::fail(const std::string& what) noexcept {
     pending_.clear();
 }
 
-void ScanRecorder::failWithErrno(const char* what, int error) noexcept {
+void ScanRecorder::failBecause(const char* what, const std::string& reason) noexcept {
     try {
-        fail(std::string(what) + " " + quotedName_ + ": " + describeErrno(error) + ".");
+        fail(std::string(what) + " " + quotedName_ + ": " + reason + ".");
     } catch (...) {
         fail("Write error"); // short enough not to allocate
+    }
+}
+
+void ScanRecorder::failWithErrno(const char* what, int error) noexcept {
+    try {
+        failBecause(what, describeErrno(error));
+    } catch (...) {
+        fail("Write error");
     }
 }
 
@@ -220,10 +150,10 @@ void ScanRecorder::record(const ReceivedBlock& block) noexcept {
 }
 
 void ScanRecorder::flush() noexcept {
-    if (file_ == nullptr || failed() || pending_.empty())
+    if (file_.stream() == nullptr || failed() || pending_.empty())
         return;
     errno = 0;
-    const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
+    const std::size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_.stream());
     if (written != pending_.size()) {
         const int error = errno;
         keepWholeLinesOf(written);
@@ -251,14 +181,12 @@ void ScanRecorder::keepWholeLinesOf(std::size_t written) noexcept {
     }
     scansInFile_ += lines;
     fileBytes_ += whole;
-    if (whole != written) {
-        std::error_code notCut; // a device such as /dev/full has nothing to cut
-        std::filesystem::resize_file(absolutePath_, fileBytes_, notCut);
-    }
+    if (whole != written)
+        file_.cutTo(fileBytes_);
 }
 
 bool ScanRecorder::finish() noexcept {
-    if (file_ == nullptr)
+    if (file_.stream() == nullptr)
         return !failed();
     if (!headerDone_ && !failed()) {
         try {
@@ -268,25 +196,24 @@ bool ScanRecorder::finish() noexcept {
         }
     }
     flush();
-    errno = 0;
-    if (std::fclose(file_) != 0)
-        failWithErrno("Could not close", errno);
-    file_ = nullptr;
+    try {
+        if (!file_.close())
+            failBecause("Could not close", file_.reason());
+    } catch (...) {
+        fail("Out of memory while recording.");
+    }
     // Also after a failure: the file holds the whole lines before it.
     return putInPlace() && !failed();
 }
 
 bool ScanRecorder::putInPlace() noexcept {
-    if (!replacesTarget_)
-        return true;
-    replacesTarget_ = false;
     try {
-        std::string reason;
-        if (platform::MoveOver(writePath_, target_, reason))
+        // A recording cannot be made again: one that cannot take the file's place is kept, and
+        // the message says where.
+        if (file_.putInPlace(files::IfNotPlaced::Keep))
             return true;
-        // The lines are kept where they are, and the message says where.
-        fail("Could not replace " + quotedName_ + ": " + reason + ". The recording is in \"" +
-             writePath_ + "\".");
+        fail("Could not replace " + quotedName_ + ": " + file_.reason() +
+             ". The recording is in \"" + file_.writtenPath() + "\".");
     } catch (...) {
         fail("Out of memory while recording.");
     }
@@ -294,14 +221,7 @@ bool ScanRecorder::putInPlace() noexcept {
 }
 
 void ScanRecorder::discard() noexcept {
-    if (file_ != nullptr)
-        std::fclose(file_);
-    file_ = nullptr;
-    if (replacesTarget_) {
-        std::error_code notRemoved;
-        fs::remove(absolutePath_, notRemoved);
-        replacesTarget_ = false;
-    }
+    file_.discard();
 }
 
 } // namespace arb

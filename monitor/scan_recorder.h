@@ -19,17 +19,15 @@
 // The file then keeps the whole lines written before the failure; a line that a full disk cut
 // short is cut off, so the file always ends on a whole line.
 //
-// A recording to a file, new or existing, is written under a temporary name beside it
-// ("run.csv.recording-1a2b3c4d") and put in its place when the recording ends, so that until
-// then an existing file stays as it was, and a recording given up (discard()) leaves no trace. A
-// link is followed: the file it names is the one replaced. A device or a pipe (/dev/null, a
-// terminal) takes the lines straight away, as there is nothing to put in its place.
+// A recording is written whole, then put in place (files/whole_file_writer.h): under a temporary
+// name beside the file ("run.csv.recording-1a2b3c4d") until it ends, so that until then an
+// existing file stays as it was, and a recording given up (discard()) leaves no trace. A link is
+// followed; a device or a pipe (/dev/null, a terminal) takes the lines straight away.
 
 #include "board/observed_board.h"
+#include "files/whole_file_writer.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace arb {
@@ -69,21 +67,16 @@ class ScanRecorder {
   private:
     static constexpr std::size_t kWriteChunk = 1 << 16;
     void fail(const std::string& what) noexcept;
+    void failBecause(const char* what, const std::string& reason) noexcept;
     void failWithErrno(const char* what, int error) noexcept;
     void writeHeader(std::uint32_t channels);
     void keepWholeLinesOf(std::size_t written) noexcept;
 
-    void open();
     bool putInPlace() noexcept;
 
     std::string path_;
     std::string quotedName_;
-    std::string target_;    // the file the recording ends up in: `path`, or the file a link names
-    std::string writePath_; // the file written: a temporary beside target_, or a device
-    bool replacesTarget_ = false; // writePath_ is a temporary, moved over target_ at the end
-    std::filesystem::path
-        absolutePath_; // of writePath_, to cut it back whatever the current folder
-    std::FILE* file_ = nullptr;
+    files::WholeFileWriter file_;
     std::string pending_; // lines not yet handed to the file
     std::string error_;
     std::uint32_t channels_; // the columns: fixed by the header

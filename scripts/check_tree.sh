@@ -3,10 +3,11 @@
 # Checks the source tree before anything is built, in a second or two:
 #   - every C/C++ file is formatted as .clang-format says;
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
-#   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
-#     (the Windows text helpers under both), output/ adds table/ and board/, monitor/ adds output/,
-#     gen/ includes output/ and table/, cli/ adds gen/ and monitor/; nothing below app/ includes
-#     Qt; inside app/, shared/ includes neither window/ nor monitor/, and those two not each other.
+#   - no layer includes a layer above it: files/ includes only itself and platform/ (the Windows
+#     text helpers under all), table/ and board/ add files/, output/ adds table/ and board/,
+#     monitor/ adds output/, gen/ includes output/, table/ and files/, cli/ adds gen/ and monitor/;
+#     nothing below app/ includes Qt; inside app/, shared/ includes neither window/ nor monitor/,
+#     and those two not each other.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -60,16 +61,17 @@ done
 # Includes. A quoted include names a header of the project: "layer/x.h", or "x.h" beside the file.
 allowed_layers() { # folder -> the layers its files may include
     case "$1" in
-    table) echo "table platform" ;;
-    board) echo "board platform" ;;
-    output) echo "output table board platform" ;;
-    monitor) echo "monitor output table board platform" ;;
-    gen) echo "gen output table platform" ;;
-    cli) echo "cli gen monitor output table board platform" ;;
-    app) echo "app gen monitor output table board platform" ;;
+    files) echo "files platform" ;;
+    table) echo "table files platform" ;;
+    board) echo "board files platform" ;;
+    output) echo "output table board files platform" ;;
+    monitor) echo "monitor output table board files platform" ;;
+    gen) echo "gen output table files platform" ;;
+    cli) echo "cli gen monitor output table board files platform" ;;
+    app) echo "app gen monitor output table board files platform" ;;
     esac
 }
-for layer in table board output monitor gen cli app; do
+for layer in files table board output monitor gen cli app; do
     [[ -d "$layer" ]] || continue
     allowed=" $(allowed_layers "$layer") "
     while IFS=: read -r file line text; do

@@ -6,7 +6,7 @@
 #include "gen/file_name.h"
 #include "gen/plan_wording.h"
 #include "gen/range_check.h"
-#include "gen/table_text.h"
+#include "gen/table_file.h"
 #include "gen/wave_table.h"
 
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -74,8 +73,6 @@ std::array<bool, 5> FieldsUsed(gen::Shape shape) {
     const gen::ShapeParameters uses = gen::ParametersOf(shape);
     return {uses.frequency, uses.amplitude, true, uses.phase, uses.duty};
 }
-
-struct WriteFailure {};
 
 } // namespace
 
@@ -465,22 +462,14 @@ void NewTableDialog::saveAndLoad() {
         return;
     const QString path = targetPath();
     const auto seed = static_cast<std::uint64_t>(SeedSpin->value());
-    QSaveFile file(path); // the file appears, or is replaced, only once it is whole
     QString failure;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw WriteFailure{};
         const gen::WaveTable table(plan_, settings_.rateHz, seed);
-        gen::WriteTableText(plan_, table, seed, true, [&](std::string_view piece) {
-            if (file.write(piece.data(), static_cast<qint64>(piece.size())) !=
-                static_cast<qint64>(piece.size()))
-                throw WriteFailure{};
-        });
-        if (!file.commit())
-            throw WriteFailure{};
-    } catch (const WriteFailure&) {
-        failure = file.errorString();
+        // The file appears, or takes the place of one there, only once it is whole.
+        if (const auto error =
+                gen::WriteTableFile(path.toUtf8().toStdString(), plan_, table, seed, true))
+            failure = FromStd(error->reason);
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("not enough memory");
     }

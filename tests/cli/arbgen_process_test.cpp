@@ -7,6 +7,7 @@
 #include "output/sample_conversion.h"
 #include "table/extended_precision.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace arb {
 namespace {
 
 using test::Lines;
+using test::NamesStartingWith;
 using test::ReadFile;
 
 struct Finished {
@@ -80,7 +82,7 @@ TEST_F(ArbgenProcess, WritesTheTableToStandardOutputOrAFile) {
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(toFile.err, "");
     EXPECT_EQ(ReadFile(file), run.out);
-    EXPECT_FALSE(std::filesystem::exists(file + ".arbgen-part"));
+    EXPECT_EQ(NamesStartingWith(dir.path(""), "wave.tsv"), std::vector<std::string>{"wave.tsv"});
 
     const Finished bare = Arbgen({"-r", "8192", "--no-header", "sine:50:4", "square:10:5:0:0:25"});
     EXPECT_EQ(bare.out, run.out.substr(run.out.find('\n') + 1));
@@ -164,7 +166,7 @@ TEST_F(ArbgenProcess, ExitStatusesAndMessages) {
         {"a folder in the way",
          {"sine:50:4", "-o", folder},
          3,
-         "arbgen: could not write '" + folder + "': Is a directory\n"},
+         "arbgen: could not create '" + folder + "': it is a folder\n"},
     };
     for (const StatusCase& c : cases) {
         const Finished run = Arbgen(c.arguments);
@@ -174,7 +176,7 @@ TEST_F(ArbgenProcess, ExitStatusesAndMessages) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path("a-folder")));
-    EXPECT_FALSE(std::filesystem::exists(folder + ".arbgen-part"));
+    EXPECT_EQ(NamesStartingWith(dir.path(""), "a-folder"), std::vector<std::string>{"a-folder"});
 }
 
 TEST_F(ArbgenProcess, AFullOutputIsAnError) {

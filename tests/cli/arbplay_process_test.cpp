@@ -3,6 +3,7 @@
 // the stand-in vendor library (the recording board library, built to log) received.
 #include "arb_version.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_rows.h"
 #include "tests/support/tool_tables.h"

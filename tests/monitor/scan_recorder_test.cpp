@@ -4,10 +4,6 @@
 #include "tests/support/system_files.h"
 #include "tests/support/temp_dir.h"
 
-#ifndef _WIN32
-#include "tests/support/unprivileged_file_access.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,59 +199,6 @@ TEST_F(ScanRecorderTest, AnExistingFileIsReplacedOnlyWhenTheRecordingEnds) {
         EXPECT_EQ(left, std::vector<fs::path>{fs::path(path)});
     }
 }
-
-// A file that cannot be replaced by writing to it is not replaced by a rename either: a folder,
-// and a write-protected file.
-TEST_F(ScanRecorderTest, WhatCannotBeWrittenIsNotReplaced) {
-    const std::string folderPath = dir.path("");
-    ScanRecorder intoFolder(folderPath, 1);
-    EXPECT_EQ(intoFolder.error(), "Could not create \"" + folderPath + "\": it is a folder.");
-#ifndef _WIN32
-    const std::string path = dir.write("protected.csv", "kept\n");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(folder, fs::perms::all);
-    std::string error;
-    {
-        const test::UnprivilegedFileAccess unprivileged;
-        if (!unprivileged.effective())
-            GTEST_SKIP() << "running as root without the right to change the file-system user";
-        ScanRecorder recorder(path, 1);
-        recorder.record(block({7}, 1, 1000.0));
-        EXPECT_FALSE(recorder.finish());
-        error = recorder.error();
-    }
-    EXPECT_EQ(error, "Could not create \"" + path + "\": Permission denied.");
-    EXPECT_EQ(contents(path), "kept\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
-#endif
-}
-
-#ifndef _WIN32
-// Through a link the file it names is replaced, keeping who may read it; the link stays a link.
-// A device takes the lines as they come: nothing is made beside it.
-TEST_F(ScanRecorderTest, LinksAndDevices) {
-    const std::string file = dir.write("data.csv", "old\n");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const std::string link = dir.path("latest.csv");
-    fs::create_symlink(file, link);
-    ScanRecorder throughLink(link, 1);
-    throughLink.record(block({7}, 1, 1000.0));
-    ASSERT_TRUE(throughLink.finish()) << throughLink.error();
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contents(file), "time_s,ch1\n0.0000000,7\n");
-    EXPECT_EQ(fs::status(file).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
-
-    const auto devEntries = [] { return std::distance(fs::directory_iterator("/dev"), {}); };
-    const auto before = devEntries();
-    ScanRecorder toDevice("/dev/null", 1);
-    toDevice.record(block({7}, 1, 1000.0));
-    EXPECT_TRUE(toDevice.finish()) << toDevice.error();
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(devEntries(), before);
-}
-#endif
 
 // A block at a rate the time column cannot hold stops the recording, keeping the lines before it.
 TEST_F(ScanRecorderTest, ABlockAtARateThatIsNotPlayableStopsTheRecording) {
