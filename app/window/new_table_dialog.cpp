@@ -469,7 +469,7 @@ void NewTableDialog::saveAndLoad() {
         // The file appears, or takes the place of one there, only once it is whole.
         if (const auto error =
                 gen::WriteTableFile(path.toUtf8().toStdString(), plan_, table, seed, true))
-            failure = FromStd(error->reason);
+            failure = FromUtf8(error->reason);
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("not enough memory");
     }
