@@ -93,16 +93,18 @@ fi
 
 bash "$root/scripts/deps.sh" xz-utils
 mapfile -t archive_folders < <(kit_archive_folders "$root")
-looked=()
+looked=() refused=0
 for folder in ${archive_folders[@]+"${archive_folders[@]}"}; do
   looked+=("$folder")
   [[ -f "$folder/$name.tar.xz" ]] || continue
   if restore_kit "$folder/$name.tar.xz" "$kit"; then
     kit_ready
   fi
+  refused=$((refused + 1))
 done
 if ((${#looked[@]})); then
-  say "no usable archive $name.tar.xz in $(IFS=:; echo "${looked[*]}"); the kit will be built"
+  say "no$( ((refused)) && echo ' usable') archive $name.tar.xz in $(IFS=:; echo "${looked[*]}");" \
+    "the kit will be built"
 else
   say "no archive folder (ARB_QT_ARCHIVES, ../shared/qt-kit); the kit will be built"
 fi

@@ -95,7 +95,7 @@ check_refused() { # case cache reason
 }
 
 run_script "$work/cache-sound" "$work/sound" --no-build
-check_refused "no archive" "$work/cache-sound" "no usable archive $name.tar.xz in $work/sound"
+check_refused "no archive" "$work/cache-sound" "no archive $name.tar.xz in $work/sound"
 
 make_archive "$work/sound" sound
 run_script "$work/cache-sound" "$work/sound" --no-build
@@ -115,6 +115,7 @@ for row in "${cases[@]}"; do
   make_archive "$folder" "$how"
   run_script "$work/cache-$how" "$folder" --no-build
   check_refused "$case" "$work/cache-$how" "$reason"
+  [[ "$err" == *"no usable archive $name.tar.xz in $folder;"* ]] || fail "$case: said '$err'"
 done
 
 # A damaged archive in the first folder gives way to a sound one in the next.
