@@ -1,111 +1,66 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arbgen_arguments.h"
 
-#include "cli/arguments.h"
+#include "cli/option_parser.h"
 #include "cli/whole_number.h"
+#include "table/message_quotes.h"
 
-#include <algorithm>
 #include <array>
 
 namespace arb::cli {
 
 namespace {
 
-enum class Option { Rate, Output, Range, MaxRows, Nearest, Exact, Seed, NoHeader, Help, Version };
+enum Option { Rate, Output, Range, MaxRows, Nearest, Exact, Seed, NoHeader };
 
-struct OptionForm {
-    Option option;
-    char shortName; // 0: long form only
-    std::string_view longName;
-    bool takesValue;
-};
-
-constexpr std::array<OptionForm, 10> kOptions = {{
-    {Option::Rate, 'r', "rate", true},
-    {Option::Output, 'o', "output", true},
-    {Option::Range, 'R', "range", true},
-    {Option::MaxRows, 0, "max-rows", true},
-    {Option::Nearest, 0, "nearest", false},
-    {Option::Exact, 0, "exact", false},
-    {Option::Seed, 0, "seed", true},
-    {Option::NoHeader, 0, "no-header", false},
-    {Option::Help, 'h', "help", false},
-    {Option::Version, 0, "version", false},
+constexpr std::array<OptionForm, 8> kOptions = {{
+    {Rate, 'r', "rate", true},
+    {Output, 'o', "output", true},
+    {Range, 'R', "range", true},
+    {MaxRows, 0, "max-rows", true},
+    {Nearest, 0, "nearest", false},
+    {Exact, 0, "exact", false},
+    {Seed, 0, "seed", true},
+    {NoHeader, 0, "no-header", false},
 }};
-
-const OptionForm* FindLong(std::string_view name) {
-    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionForm& form) { return form.longName == name; });
-    return it == kOptions.end() ? nullptr : &*it;
-}
-
-const OptionForm* FindShort(char name) {
-    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionForm& form) { return form.shortName == name; });
-    return it == kOptions.end() ? nullptr : &*it;
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
 
 // Stores the option's value; returns what is wrong with it, or an empty text.
 std::string Apply(const OptionForm& form, std::string_view value, GenerateOptions& options) {
-    const std::string name = "--" + std::string(form.longName);
-    switch (form.option) {
-    case Option::Rate:
-        // A NaN fails both comparisons.
-        if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
-            options.rateHz = *hz;
-            return {};
-        }
-        return name + " must be a number of hertz from 256 to 8192, not " + Quoted(value);
-    case Option::Output:
+    switch (form.id) {
+    case Rate:
+        return ReadRate(form, value, options.rateHz);
+    case Output:
         if (value.empty())
-            return name + " needs a file name";
+            return "--output needs a file name";
         options.outputPath = std::string(value);
         return {};
-    case Option::Range:
-        if (const auto range = ParseRangeName(value)) {
-            options.range = *range;
-            return {};
-        }
-        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + Quoted(value);
-    case Option::MaxRows:
+    case Range:
+        return ReadRange(form, value, options.range);
+    case MaxRows:
         if (const auto n = WholeNumber<std::size_t>(value);
             n && *n >= 1 && *n <= gen::kLargestMaxRows) {
             options.maxRows = *n;
             return {};
         }
-        return name + " must be a whole number from 1 to " + std::to_string(gen::kLargestMaxRows) +
-               ", not " + Quoted(value);
-    case Option::Nearest:
-    case Option::Exact: {
-        const auto choice = form.option == Option::Nearest ? gen::FrequencyChoice::Nearest
-                                                           : gen::FrequencyChoice::Exact;
+        return "--max-rows must be a whole number from 1 to " +
+               std::to_string(gen::kLargestMaxRows) + ", not " + QuoteCell(value);
+    case Nearest:
+    case Exact: {
+        const auto choice =
+            form.id == Nearest ? gen::FrequencyChoice::Nearest : gen::FrequencyChoice::Exact;
         if (options.choice != gen::FrequencyChoice::Asked && options.choice != choice)
             return "--nearest and --exact exclude each other: pick one";
         options.choice = choice;
         return {};
     }
-    case Option::Seed:
-        if (const auto seed = WholeNumber<std::uint64_t>(value)) {
-            options.seed = *seed;
-            return {};
-        }
-        return name + " must be a whole number, 0 or more, not " + Quoted(value);
-    case Option::NoHeader:
+    case Seed:
+        return ReadCount(form, value, options.seed);
+    case NoHeader:
         options.header = false;
         return {};
-    case Option::Help:
-    case Option::Version:
-        break;
+    default:
+        return {};
     }
-    return {};
-}
-
-ParsedGenerateArguments BadUsage(std::string error) {
-    return {GenerateRequest::BadUsage, {}, std::move(error)};
 }
 
 } // namespace
@@ -113,66 +68,40 @@ ParsedGenerateArguments BadUsage(std::string error) {
 ParsedGenerateArguments ParseGenerateArguments(std::span<const std::string_view> arguments) {
     ParsedGenerateArguments parsed;
     GenerateOptions& options = parsed.options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            const gen::ParsedWave wave = gen::ParseWave(argument);
+    const CommandLineOutcome outcome = ReadCommandLine(
+        arguments, kOptions,
+        [&](const OptionForm& form, std::string_view value) { return Apply(form, value, options); },
+        [&](std::string_view text) -> std::string {
+            const gen::ParsedWave wave = gen::ParseWave(text);
             if (!wave.wave)
-                return BadUsage(wave.error);
+                return wave.error;
             options.waves.push_back(*wave.wave);
-            options.texts.emplace_back(argument);
-            continue;
-        }
-
-        // "--name", "--name=value", "-x", "-xvalue"
-        const OptionForm* form = nullptr;
-        std::optional<std::string_view> attached;
-        if (argument.starts_with("--")) {
-            const std::string_view body = argument.substr(2);
-            const std::size_t equals = body.find('=');
-            form = FindLong(body.substr(0, equals));
-            if (equals != std::string_view::npos)
-                attached = body.substr(equals + 1);
-        } else {
-            form = FindShort(argument[1]);
-            if (argument.size() > 2)
-                attached = argument.substr(2);
-        }
-        if (form == nullptr || (!form->takesValue && attached))
-            return BadUsage("unknown option " + Quoted(argument));
-        if (form->option == Option::Help)
-            return {GenerateRequest::Help, {}, {}};
-        if (form->option == Option::Version)
-            return {GenerateRequest::Version, {}, {}};
-
-        std::string_view value;
-        if (form->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return BadUsage("--" + std::string(form->longName) + " needs a value");
-            }
-        }
-        if (std::string error = Apply(*form, value, options); !error.empty())
-            return BadUsage(std::move(error));
+            options.texts.emplace_back(text);
+            return {};
+        });
+    const auto badUsage = [](std::string error) {
+        return ParsedGenerateArguments{GenerateRequest::BadUsage, {}, std::move(error)};
+    };
+    switch (outcome.end) {
+    case CommandLineEnd::Help:
+        return {GenerateRequest::Help, {}, {}};
+    case CommandLineEnd::Version:
+        return {GenerateRequest::Version, {}, {}};
+    case CommandLineEnd::BadUsage:
+        return badUsage(outcome.error);
+    case CommandLineEnd::Read:
+        break;
     }
     if (options.waves.empty())
-        return BadUsage("no WAVE to write, as in sine:50:4");
+        return badUsage("no WAVE to write, as in sine:50:4");
     if (options.waves.size() > 16)
-        return BadUsage("at most 16 waves, one a channel; " + std::to_string(options.waves.size()) +
+        return badUsage("at most 16 waves, one a channel; " + std::to_string(options.waves.size()) +
                         " were given");
     // The rate may come after the waves, so they are checked against it at the end.
     for (std::size_t i = 0; i < options.waves.size(); ++i) {
         if (std::string problem = gen::ProblemOf(options.waves[i], options.rateHz);
             !problem.empty())
-            return BadUsage(options.texts[i] + ": " + problem);
+            return badUsage(options.texts[i] + ": " + problem);
     }
     return parsed;
 }

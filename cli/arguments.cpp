@@ -1,169 +1,85 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
 
+#include "cli/option_parser.h"
 #include "cli/whole_number.h"
 #include "table/message_quotes.h"
 
-#include <algorithm>
 #include <array>
 
 namespace arb::cli {
 
 namespace {
 
-enum class Option { Channels, Rate, Range, Loops, Simulated, Record, Help, Version };
+enum Option { Channels, Rate, Range, Loops, Simulated, Record };
 
-struct OptionForm {
-    Option option;
-    char shortName; // 0: long form only
-    std::string_view longName;
-    bool takesValue;
-};
-
-constexpr std::array<OptionForm, 8> kOptions = {{
-    {Option::Channels, 'c', "channels", true},
-    {Option::Rate, 'r', "rate", true},
-    {Option::Range, 'R', "range", true},
-    {Option::Loops, 'n', "loops", true},
-    {Option::Simulated, 0, "simulated", false},
-    {Option::Record, 0, "record", true},
-    {Option::Help, 'h', "help", false},
-    {Option::Version, 0, "version", false},
+constexpr std::array<OptionForm, 6> kOptions = {{
+    {Channels, 'c', "channels", true},
+    {Rate, 'r', "rate", true},
+    {Range, 'R', "range", true},
+    {Loops, 'n', "loops", true},
+    {Simulated, 0, "simulated", false},
+    {Record, 0, "record", true},
 }};
-
-const OptionForm* FindLong(std::string_view name) {
-    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionForm& form) { return form.longName == name; });
-    return it == kOptions.end() ? nullptr : &*it;
-}
-
-const OptionForm* FindShort(char name) {
-    const auto* it = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [&](const OptionForm& form) { return form.shortName == name; });
-    return it == kOptions.end() ? nullptr : &*it;
-}
 
 // Stores the option's value; returns what is wrong with it, or an empty text.
 std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& options) {
-    const std::string name = "--" + std::string(form.longName);
-    switch (form.option) {
-    case Option::Channels:
+    switch (form.id) {
+    case Channels:
         if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= 16) {
             options.channels = *n;
             return {};
         }
-        return name + " must be a whole number from 1 to 16, not " + QuoteCell(value);
-    case Option::Rate:
-        // A NaN fails both comparisons.
-        if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
-            options.rateHz = *hz;
-            return {};
-        }
-        return name + " must be a number of hertz from 256 to 8192, not " + QuoteCell(value);
-    case Option::Range:
-        if (const auto range = ParseRangeName(value)) {
-            options.range = *range;
-            return {};
-        }
-        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + QuoteCell(value);
-    case Option::Loops:
-        if (const auto k = WholeNumber<std::uint64_t>(value)) {
-            options.loops = *k;
-            return {};
-        }
-        return name + " must be a whole number, 0 or more, not " + QuoteCell(value);
-    case Option::Record:
+        return "--channels must be a whole number from 1 to 16, not " + QuoteCell(value);
+    case Rate:
+        return ReadRate(form, value, options.rateHz);
+    case Range:
+        return ReadRange(form, value, options.range);
+    case Loops:
+        return ReadCount(form, value, options.loops);
+    case Record:
         if (value.empty())
-            return name + " needs a file name";
+            return "--record needs a file name";
         options.recordPath = std::string(value);
         return {};
-    case Option::Simulated:
+    case Simulated:
         options.simulated = true;
         return {};
-    case Option::Help:
-    case Option::Version:
-        break;
+    default:
+        return {};
     }
-    return {};
-}
-
-ParsedArguments BadUsage(std::string error) {
-    return {Request::BadUsage, {}, std::move(error)};
 }
 
 } // namespace
 
-std::optional<BoardRange> ParseRangeName(std::string_view text) {
-    std::string name(text);
-    if (!name.empty() && name.back() == 'v')
-        name.back() = 'V';
-    // "±" in UTF-8 and in the Windows code page, and the plain "+-".
-    for (std::string_view plusMinus : {"+-", "\xB1"}) {
-        if (name.starts_with(plusMinus))
-            name = "\xC2\xB1" + name.substr(plusMinus.size());
-    }
-    for (std::size_t code = 0; code < kBoardRangeNames.size(); ++code) {
-        if (name == kBoardRangeNames[code])
-            return static_cast<BoardRange>(code);
-    }
-    return std::nullopt;
-}
-
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {
     ParsedArguments parsed;
-    bool optionsEnded = false;
     bool haveFile = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+    const CommandLineOutcome outcome = ReadCommandLine(
+        arguments, kOptions,
+        [&](const OptionForm& form, std::string_view value) {
+            return Apply(form, value, parsed.options);
+        },
+        [&](std::string_view file) -> std::string {
             if (haveFile)
-                return BadUsage("one FILE at a time: " + QuoteFileName(parsed.options.file) +
-                                " and " + QuoteFileName(argument));
-            parsed.options.file = std::string(argument);
+                return "one FILE at a time: " + QuoteFileName(parsed.options.file) + " and " +
+                       QuoteFileName(file);
+            parsed.options.file = std::string(file);
             haveFile = true;
-            continue;
-        }
-
-        // "--name", "--name=value", "-x", "-xvalue"
-        const OptionForm* form = nullptr;
-        std::optional<std::string_view> attached;
-        if (argument.starts_with("--")) {
-            const std::string_view body = argument.substr(2);
-            const std::size_t equals = body.find('=');
-            form = FindLong(body.substr(0, equals));
-            if (equals != std::string_view::npos)
-                attached = body.substr(equals + 1);
-        } else {
-            form = FindShort(argument[1]);
-            if (argument.size() > 2)
-                attached = argument.substr(2);
-        }
-        if (form == nullptr || (!form->takesValue && attached))
-            return BadUsage("unknown option " + QuoteCell(argument));
-        if (form->option == Option::Help)
-            return {Request::Help, {}, {}};
-        if (form->option == Option::Version)
-            return {Request::Version, {}, {}};
-
-        std::string_view value;
-        if (form->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return BadUsage("--" + std::string(form->longName) + " needs a value");
-            }
-        }
-        if (std::string error = Apply(*form, value, parsed.options); !error.empty())
-            return BadUsage(std::move(error));
+            return {};
+        });
+    switch (outcome.end) {
+    case CommandLineEnd::Help:
+        return {Request::Help, {}, {}};
+    case CommandLineEnd::Version:
+        return {Request::Version, {}, {}};
+    case CommandLineEnd::BadUsage:
+        return {Request::BadUsage, {}, outcome.error};
+    case CommandLineEnd::Read:
+        break;
     }
     if (!haveFile)
-        return BadUsage("no FILE to play");
+        return {Request::BadUsage, {}, "no FILE to play"};
     return parsed;
 }
 

@@ -44,7 +44,4 @@ ParsedArguments ParseArguments(std::span<const std::string_view> arguments);
 std::string_view UsageLine(); // "usage: arbplay [OPTIONS] FILE ..."
 std::string_view HelpText();  // the usage line and every option, ending in a line break
 
-// The range's name as the window shows it, accepted with "+-" for "±", in either letter case of V.
-std::optional<BoardRange> ParseRangeName(std::string_view text);
-
 } // namespace arb::cli
