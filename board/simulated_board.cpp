@@ -60,7 +60,7 @@ std::uint32_t SimulatedBoard::reloadDeviceLinks() {
 std::uint32_t SimulatedBoard::setBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
     if (device != 0)
         return reject(SimulatedBoardResult::BadDevice);
-    if (rangeCode > 3)
+    if (rangeCode >= kOutputRanges.size())
         return reject(SimulatedBoardResult::BadRange);
     rangeCode_ = rangeCode;
     return 0;

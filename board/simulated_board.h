@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "board/board_clock.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 
@@ -24,8 +25,8 @@ namespace arb {
 enum class SimulatedBoardResult : std::uint32_t {
     Ok = 0,
     BadDevice = 1,       // a device index other than 0: the simulated board is device 0 only
-    BadRange = 2,        // a range code above 3
-    BadChannelCount = 3, // a channel count of 0 or above 16
+    BadRange = 2,        // a range code not in kOutputRanges
+    BadChannelCount = 3, // a channel count of 0 or above kBoardChannels
     BadSampleCount = 4,  // a sample count of 0, not a whole number of scans, or above the limit
     NullAddress = 5,     // a null rate or sample address, or null data with a nonzero length
     BadRate = 6,         // a rate that is not a finite number from 1 Hz to 500 kHz
@@ -37,10 +38,10 @@ struct SimulatedBoardLimits {
     static constexpr double kClockHz = 10e6;  // the sample clock is this divided by a whole number
     static constexpr double kMinRateHz = 1.0; // divisor 10,000,000
     static constexpr double kMaxRateHz = 500e3; // divisor 20: the DAC's fastest conversion
-    static constexpr std::uint32_t kMaxChannels = 16;
+    static constexpr std::uint32_t kMaxChannels = kBoardChannels;
     static constexpr std::uint32_t kMaxScansPerBlock = 65536; // one transfer's limit
-    // Powers up with the deepest buffer the program can ask for, so that blocks of 20 scans
-    // queue well ahead of the output and input handling between blocks does not starve it.
+    // Powers up with the deepest buffer the program can ask for, so that blocks queue well
+    // ahead of the output and input handling between blocks does not starve it.
     static constexpr std::uint32_t kDefaultDepthScans = 256;
     static constexpr double kDefaultRateHz = 1000.0;
     static constexpr std::uint32_t kDefaultRangeCode = 3; // ±10 V

@@ -54,12 +54,11 @@ std::string Apply(const OptionForm& form, std::string_view value, GenerateOption
     const std::string name = "--" + std::string(form.longName);
     switch (form.option) {
     case Option::Rate:
-        // A NaN fails both comparisons.
-        if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
+        if (const auto hz = WholeNumber<double>(value); hz && IsOfferedSampleRate(*hz)) {
             options.rateHz = *hz;
             return {};
         }
-        return name + " must be a number of hertz from 256 to 8192, not " + Quoted(value);
+        return name + " " + SampleRateRule() + ", not " + Quoted(value);
     case Option::Output:
         if (value.empty())
             return name + " needs a file name";
@@ -70,7 +69,7 @@ std::string Apply(const OptionForm& form, std::string_view value, GenerateOption
             options.range = *range;
             return {};
         }
-        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + Quoted(value);
+        return name + " " + RangeRule() + ", not " + Quoted(value);
     case Option::MaxRows:
         if (const auto n = WholeNumber<std::size_t>(value);
             n && *n >= 1 && *n <= gen::kLargestMaxRows) {
@@ -165,9 +164,9 @@ ParsedGenerateArguments ParseGenerateArguments(std::span<const std::string_view>
     }
     if (options.waves.empty())
         return BadUsage("no WAVE to write, as in sine:50:4");
-    if (options.waves.size() > 16)
-        return BadUsage("at most 16 waves, one a channel; " + std::to_string(options.waves.size()) +
-                        " were given");
+    if (options.waves.size() > kBoardChannels)
+        return BadUsage("at most " + std::to_string(kBoardChannels) + " waves, one a channel; " +
+                        std::to_string(options.waves.size()) + " were given");
     // The rate may come after the waves, so they are checked against it at the end.
     for (std::size_t i = 0; i < options.waves.size(); ++i) {
         if (std::string problem = gen::ProblemOf(options.waves[i], options.rateHz);

@@ -145,7 +145,7 @@ LoadedTable Load(const PlayOptions& options) {
 
 int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
     return options.channels.value_or(
-        static_cast<int>(std::min<std::size_t>(table.columnCount, 16)));
+        static_cast<int>(std::min<std::size_t>(table.columnCount, kBoardChannels)));
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace arb::cli {
 
 namespace {
 
+constexpr std::string_view kPlusMinus = "\xC2\xB1"; // "±" in UTF-8
+
 enum class Option { Channels, Rate, Range, Loops, Simulated, Record, Help, Version };
 
 struct OptionForm {
@@ -48,24 +50,24 @@ std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& o
     const std::string name = "--" + std::string(form.longName);
     switch (form.option) {
     case Option::Channels:
-        if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= 16) {
+        if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= kBoardChannels) {
             options.channels = *n;
             return {};
         }
-        return name + " must be a whole number from 1 to 16, not " + QuoteCell(value);
+        return name + " must be a whole number from 1 to " + std::to_string(kBoardChannels) +
+               ", not " + QuoteCell(value);
     case Option::Rate:
-        // A NaN fails both comparisons.
-        if (const auto hz = WholeNumber<double>(value); hz && *hz >= 256 && *hz <= 8192) {
+        if (const auto hz = WholeNumber<double>(value); hz && IsOfferedSampleRate(*hz)) {
             options.rateHz = *hz;
             return {};
         }
-        return name + " must be a number of hertz from 256 to 8192, not " + QuoteCell(value);
+        return name + " " + SampleRateRule() + ", not " + QuoteCell(value);
     case Option::Range:
         if (const auto range = ParseRangeName(value)) {
             options.range = *range;
             return {};
         }
-        return name + " must be 0-5V, +-5V, 0-10V or +-10V, not " + QuoteCell(value);
+        return name + " " + RangeRule() + ", not " + QuoteCell(value);
     case Option::Loops:
         if (const auto k = WholeNumber<std::uint64_t>(value)) {
             options.loops = *k;
@@ -100,13 +102,31 @@ std::optional<BoardRange> ParseRangeName(std::string_view text) {
     // "±" in UTF-8 and in the Windows code page, and the plain "+-".
     for (std::string_view plusMinus : {"+-", "\xB1"}) {
         if (name.starts_with(plusMinus))
-            name = "\xC2\xB1" + name.substr(plusMinus.size());
+            name = std::string(kPlusMinus) + name.substr(plusMinus.size());
     }
-    for (std::size_t code = 0; code < kBoardRangeNames.size(); ++code) {
-        if (name == kBoardRangeNames[code])
-            return static_cast<BoardRange>(code);
+    for (const OutputRange& range : kOutputRanges) {
+        if (name == range.name)
+            return range.code;
     }
     return std::nullopt;
+}
+
+std::string SampleRateRule() {
+    return "must be a number of hertz from " + std::to_string(kMinSampleRateHz) + " to " +
+           std::to_string(kMaxSampleRateHz);
+}
+
+std::string RangeRule() {
+    std::string rule = "must be ";
+    for (std::size_t i = 0; i < kOutputRanges.size(); ++i) {
+        if (i > 0)
+            rule += i + 1 < kOutputRanges.size() ? ", " : " or ";
+        std::string name(kOutputRanges[i].name);
+        if (name.starts_with(kPlusMinus))
+            name = "+-" + name.substr(kPlusMinus.size());
+        rule += name;
+    }
+    return rule;
 }
 
 ParsedArguments ParseArguments(std::span<const std::string_view> arguments) {

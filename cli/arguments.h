@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +18,8 @@ inline constexpr std::string_view kStandardInputFile = "-";
 // What arbplay is asked to play, with each option's default.
 struct PlayOptions {
     std::string file;            // kStandardInputFile: standard input
-    std::optional<int> channels; // 1..16; unset: the table's columns, at most 16
-    double rateHz = 1000;        // 256..8192
+    std::optional<int> channels; // 1..kBoardChannels; unset: the table's columns, at most that
+    double rateHz = 1000;        // kMinSampleRateHz..kMaxSampleRateHz
     BoardRange range = 3;        // +-10V
     std::uint64_t loops = 1;     // 0: until interrupted
     bool simulated = false;
@@ -46,5 +46,11 @@ std::string_view HelpText();  // the usage line and every option, ending in a li
 
 // The range's name as the window shows it, accepted with "+-" for "±", in either letter case of V.
 std::optional<BoardRange> ParseRangeName(std::string_view text);
+
+// What an option of both command lines must be, after the option's name: "must be a number of
+// hertz from 256 to 8192", "must be 0-5V, +-5V, 0-10V or +-10V" (the names as typed on any
+// keyboard).
+std::string SampleRateRule();
+std::string RangeRule();
 
 } // namespace arb::cli

@@ -107,9 +107,9 @@ struct PlayOutcome {
 // block, which the observer is not told of (nothing goes out at that rate). An empty table sends
 // nothing.
 //
-// Throws std::invalid_argument for a missing table, a channel count outside 1..16 or a board range
-// outside 0..3, and ConversionError (or std::bad_alloc) from the conversion; each before any board
-// call, and leaving `rateHz` as it was.
+// Throws std::invalid_argument for a missing table, a channel count outside 1..kBoardChannels or a
+// board range not in kOutputRanges, and ConversionError (or std::bad_alloc) from the conversion;
+// each before any board call, and leaving `rateHz` as it was.
 PlayOutcome PlayTable(Board& board, const PlayRequest& request, double& rateHz,
                       PlayObserver& observer);
 

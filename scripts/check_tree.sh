@@ -5,8 +5,9 @@
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
 #   - no layer includes a layer above it: table/ and board/ include only themselves and platform/
 #     (the Windows text helpers under both), output/ adds table/ and board/, monitor/ adds output/,
-#     gen/ includes output/ and table/, cli/ adds gen/ and monitor/; nothing below app/ includes
-#     Qt; inside app/, shared/ includes neither window/ nor monitor/, and those two not each other.
+#     gen/ includes output/, table/ and board/, cli/ adds gen/ and monitor/; nothing below app/
+#     includes Qt; inside app/, shared/ includes neither window/ nor monitor/, and those two not
+#     each other.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -64,7 +65,7 @@ allowed_layers() { # folder -> the layers its files may include
     board) echo "board platform" ;;
     output) echo "output table board platform" ;;
     monitor) echo "monitor output table board platform" ;;
-    gen) echo "gen output table platform" ;;
+    gen) echo "gen output table board platform" ;;
     cli) echo "cli gen monitor output table board platform" ;;
     app) echo "app gen monitor output table board platform" ;;
     esac

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/monitor/board_monitor_figures.h"
 
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,9 +18,9 @@ QString seconds(double s) {
 }
 
 QString rangeName(std::uint32_t rangeCode) {
-    if (rangeCode >= kBoardRangeNames.size())
+    if (rangeCode >= kOutputRanges.size())
         return QString::number(rangeCode);
-    const std::string_view name = kBoardRangeNames[rangeCode];
+    const std::string_view name = kOutputRanges[rangeCode].name;
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
