@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "board/board_clock.h"
+#include "board/board_description.h"
 #include "board/board_limits.h"
 
 #include <cstdint>
@@ -48,22 +49,6 @@ struct SimulatedBoardLimits {
     static constexpr std::uint32_t kDefaultChannels = 1;
 };
 
-// What the board has done, for a view or a benchmark.
-struct SimulatedBoardFigures {
-    std::uint64_t scansSent = 0;      // scans accepted by DACOutputProcess
-    std::uint64_t scansPlayed = 0;    // scans that have left the buffer through the DAC
-    std::uint64_t blocksReceived = 0; // accepted DACOutputProcess calls
-    std::uint64_t underruns = 0;      // times the buffer ran dry before the next block came
-    std::uint64_t rejectedCalls = 0;  // calls answered with a nonzero result
-    std::uint32_t fillScans = 0;      // scans in the buffer now
-    std::uint32_t depthScans = 0;
-    double rateHz = 0; // the rate in force
-    std::uint32_t rangeCode = 0;
-    std::uint32_t channelCount = 0;
-
-    bool operator==(const SimulatedBoardFigures&) const = default;
-};
-
 class SimulatedBoard final : public Board {
   public:
     // `clock` must outlive the board.
@@ -80,7 +65,10 @@ class SimulatedBoard final : public Board {
     std::uint32_t outputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
                                 const std::uint16_t* samples) override;
 
-    SimulatedBoardFigures figures() const;
+    // What the board has done, for a view or a benchmark.
+    BoardFigures figures() const;
+    // No hardware, and the figures above; the board must outlive the description's figures.
+    BoardDescription description() const;
     // Zeroes the counters (scans, blocks, underruns, rejected calls); settings stay.
     void resetCounters();
 
@@ -111,7 +99,7 @@ class SimulatedBoard final : public Board {
     BoardClock::time_point dryAt_{}; // when the buffer last ran empty (valid while fill_ == 0)
     bool streaming_ = false;         // a block came since the last ReloadDeviceLinks
 
-    SimulatedBoardFigures counters_;
+    BoardFigures counters_;
 };
 
 } // namespace arb
