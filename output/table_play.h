@@ -2,10 +2,10 @@
 #pragma once
 
 // One play of a table on a board: converts the table, sets the board up, then sends the table in
-// blocks of 20 scans. The window's Play and arbplay both run it. They differ only in what they ask
-// of it (PlayRequest: how many passes over the table, whether and when events are served between
-// blocks, whether a stop may come before the first block) and in what they do with what it tells
-// them (PlayObserver).
+// blocks of kScansPerBlock scans. The window's Play and arbplay both run it. They differ only in
+// what they ask of it (PlayRequest: how many passes over the table, whether and when events are
+// served between blocks, whether a stop may come before the first block) and in what they do with
+// what it tells them (PlayObserver).
 
 #include "board/board.h"
 #include "output/code_listing.h"
