@@ -24,7 +24,7 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow, Wind
         monitor->showTable(mainWindow.CurrentPlaySettings());
     });
     monitor->showTable(mainWindow.CurrentPlaySettings()); // a table loaded from the command line
-    if (board.simulated() != nullptr)
+    if (!board.description().hardware)
         OpenBoardMonitorAtStart(*monitor, mainWindow);
     return monitor;
 }

@@ -16,17 +16,17 @@ std::unique_ptr<TMainForm> StartWindow(ActiveBoard& board, MessageBoxes& boxes,
         qCWarning(lcBoard).noquote() << warning;
         boxes.warning(warning, QStringLiteral("ARB Demo"));
     }
-    qCInfo(lcBoard) << (board.simulated() ? "Driving the simulated board."
-                                          : "Driving the board through the vendor library.");
+    qCInfo(lcBoard).noquote()
+        << QStringLiteral("Driving the %1.").arg(QString::fromStdString(board.description().name));
 
     auto window = std::make_unique<TMainForm>(board.board(), boxes);
     window->InitControls();
     if (!file.isEmpty()) {
         window->OpenPath(file);
     }
-    // Owned by the window, closes with it. On the simulated board it opens by itself, and the
-    // two windows are shown together, placed apart; else the main window shows alone.
-    if (board.simulated() == nullptr)
+    // Owned by the window, closes with it. Without hardware it opens by itself, and the two
+    // windows are shown together, placed apart; else the main window shows alone.
+    if (board.description().hardware)
         window->ShowCentred();
     CreateBoardMonitor(board, *window);
     return window;

@@ -122,7 +122,8 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
     if (pass != Pass::Bare) {
         auto picker = std::make_unique<NoPicker>();
         picker->path = recordPath;
-        monitor = std::make_unique<arb::BoardMonitor>(observed, &board, clock, std::move(picker),
+        monitor = std::make_unique<arb::BoardMonitor>(observed, board.description(), clock,
+                                                      std::move(picker),
                                                       std::make_unique<PrintedMessages>());
         monitor->Plot->installEventFilter(&paints);
         monitor->show();
@@ -142,7 +143,7 @@ void runPass(Pass pass, std::uint16_t depthValue, double seconds, const arb::Row
     if (monitor && monitor->recording())
         monitor->RecordButton->click();
 
-    const arb::SimulatedBoardFigures f = board.figures();
+    const arb::BoardFigures f = board.figures();
     const double blocks = static_cast<double>(f.blocksReceived);
     const double outsideUs =
         std::chrono::duration<double, std::micro>(elapsed - clock.waited).count() / blocks;

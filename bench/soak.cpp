@@ -206,7 +206,7 @@ class Soak {
     // Runs on the caller's thread inside DACOutputProcess: counts underruns and puts each down to
     // a load when one ended shortly before (loads happen between blocks).
     void onBlock(const arb::ReceivedBlock& block) {
-        const arb::SimulatedBoardFigures figures = board_.figures();
+        const arb::BoardFigures figures = board_.figures();
         const Clock::time_point at{
             std::chrono::duration_cast<Clock::duration>(block.receivedAt.time_since_epoch())};
         for (; seenUnderruns_ < figures.underruns; ++seenUnderruns_) {

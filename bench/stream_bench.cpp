@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     board.resetCounters();
     form.cbForever->setChecked(true); // clicks Play; returns when the timer unticks the box
 
-    const SimulatedBoardFigures figures = board.figures();
+    const BoardFigures figures = board.figures();
     std::vector<double> outside;
     for (std::size_t i = 1; i < gCallStart.size(); ++i)
         outside.push_back(gCallStart[i] - gCallEnd[i - 1]);

@@ -227,9 +227,9 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     BoardMonitor* monitor = nullptr;
     PaintCounter plotPaints;
     if (withMonitor) {
-        monitor =
-            new BoardMonitor(observed, &board, clock, std::make_unique<FixedRecordFile>(recordPath),
-                             std::make_unique<BoxMonitorMessages>(), &form);
+        monitor = new BoardMonitor(observed, board.description(), clock,
+                                   std::make_unique<FixedRecordFile>(recordPath),
+                                   std::make_unique<BoxMonitorMessages>(), &form);
         monitor->show();
         monitor->Plot->installEventFilter(&plotPaints);
         if (pass == Pass::Recording)
@@ -255,7 +255,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     const double elapsed = Now() - start, stolen = StolenSeconds() - stolenBefore;
 
     app.timing = false;
-    const SimulatedBoardFigures f = board.figures();
+    const BoardFigures f = board.figures();
     const std::vector<double> gaps = timer.gapsMs();
     const std::size_t longGaps = static_cast<std::size_t>(
         std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 5; }));

@@ -6,21 +6,28 @@ namespace arb {
 ActiveBoard::ActiveBoard(const std::string& libraryNameOrPath) {
     const VendorLibrary& vendor = vendor_.emplace(libraryNameOrPath);
     if (vendor.status() == VendorLibrary::Status::Bound) {
-        observe(library_.emplace(vendor.functions()));
+        drive(library_.emplace(vendor.functions()), LibraryBoard::Description());
+        choice_ = "playing on the board through " + VendorLibrary::DefaultName();
         return;
     }
-    if (!vendor.message().empty())
-        warning_ = vendor.message() + " Using the simulated board instead.";
     simulated_ = std::make_unique<SimulatedBoard>();
-    observe(*simulated_);
+    drive(*simulated_, simulated_->description());
+    if (!vendor.message().empty())
+        warning_ = vendor.message() + " Using the " + description_.name + " instead.";
+    choice_ = !warning_.empty()
+                  ? warning_
+                  : "no board library " + VendorLibrary::DefaultName() + " found; playing on the " +
+                        description_.name + ", in real time";
 }
 
 ActiveBoard::ActiveBoard(SimulatedOnly) : simulated_(std::make_unique<SimulatedBoard>()) {
-    observe(*simulated_);
+    drive(*simulated_, simulated_->description());
+    choice_ = "playing on the " + description_.name + ", as asked";
 }
 
-void ActiveBoard::observe(Board& board) {
+void ActiveBoard::drive(Board& board, BoardDescription description) {
     observed_ = std::make_unique<ObservedBoard>(board, clock());
+    description_ = std::move(description);
 }
 
 } // namespace arb

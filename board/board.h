@@ -22,7 +22,7 @@ class Board {
 
     // Forgets the links to the devices and finds them again; the next block starts a stream.
     virtual std::uint32_t reloadDeviceLinks() = 0;
-    // Range codes: 0 "0-5V", 1 "±5V", 2 "0-10V", 3 "±10V".
+    // Range codes: those of kOutputRanges (board/board_limits.h).
     virtual std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode) = 0;
     // A vendor request, such as kConfigRequest.
     virtual std::uint32_t vendorWrite(std::uint32_t device, std::uint8_t request,

@@ -19,6 +19,13 @@ const DacFunctions& RequireComplete(const DacFunctions& table) {
 LibraryBoard::LibraryBoard(const DacFunctions& functions)
     : functions_(RequireComplete(functions)) {}
 
+BoardDescription LibraryBoard::Description() {
+    return {.name = "board through the vendor library",
+            .title = "Board",
+            .hardware = true,
+            .figures = nullptr};
+}
+
 std::uint32_t LibraryBoard::reloadDeviceLinks() {
     return functions_.reloadDeviceLinks();
 }

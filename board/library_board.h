@@ -6,6 +6,7 @@
 // the program holds Board objects.
 
 #include "board/board.h"
+#include "board/board_description.h"
 #include "board/dac_functions.h"
 
 namespace arb {
@@ -15,6 +16,9 @@ class LibraryBoard final : public Board {
     // Throws std::invalid_argument when a function of the table is missing, so that a library
     // that did not bind every operation is refused before any call is made.
     explicit LibraryBoard(const DacFunctions& functions);
+
+    // Real hardware, which reports no figures of its own.
+    static BoardDescription Description();
 
     std::uint32_t reloadDeviceLinks() override;
     std::uint32_t setBoardRange(std::uint32_t device, std::uint32_t rangeCode) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "board/observed_board.h"
 
+#include "board/board_limits.h"
 #include "board/playable_rate.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 #include <cmath>
 
 namespace arb {
-
-namespace {
-
-constexpr std::uint32_t kMaxChannels = 16;
-
-} // namespace
 
 ObservedBoard::ObservedBoard(Board& board, BoardClock& clock)
     : ForwardingBoard(board), clock_(clock) {}
@@ -25,7 +20,7 @@ std::uint32_t ObservedBoard::reloadDeviceLinks() {
 
 std::uint32_t ObservedBoard::setBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
     const std::uint32_t result = inner().setBoardRange(device, rangeCode);
-    if (result == 0 && rangeCode <= 3)
+    if (result == 0 && rangeCode < kOutputRanges.size())
         settings_.rangeCode = rangeCode;
     return result;
 }
@@ -39,14 +34,14 @@ std::uint32_t ObservedBoard::vendorWrite(std::uint32_t device, std::uint8_t requ
         inner().vendorWrite(device, request, value, index, dataLength, data);
     const std::uint32_t channels = value >> 8;
     if (request == kConfigRequest && index == kChannelCountIndex && channels >= 1 &&
-        channels <= kMaxChannels)
+        channels <= kBoardChannels)
         settings_.channelCount = channels;
     return result;
 }
 
 std::uint32_t ObservedBoard::outputSetCount(std::uint32_t device, std::uint32_t channelCount) {
     const std::uint32_t result = inner().outputSetCount(device, channelCount);
-    if (channelCount >= 1 && channelCount <= kMaxChannels)
+    if (channelCount >= 1 && channelCount <= kBoardChannels)
         settings_.channelCount = channelCount;
     return result;
 }

@@ -60,7 +60,7 @@ std::uint32_t SimulatedBoard::reloadDeviceLinks() {
 std::uint32_t SimulatedBoard::setBoardRange(std::uint32_t device, std::uint32_t rangeCode) {
     if (device != 0)
         return reject(SimulatedBoardResult::BadDevice);
-    if (rangeCode > 3)
+    if (rangeCode >= kOutputRanges.size())
         return reject(SimulatedBoardResult::BadRange);
     rangeCode_ = rangeCode;
     return 0;
@@ -156,8 +156,8 @@ void SimulatedBoard::catchUp(BoardClock::time_point t) {
         dryAt_ = front_; // the end of the last scan
 }
 
-SimulatedBoardFigures SimulatedBoard::figures() const {
-    SimulatedBoardFigures f = counters_;
+BoardFigures SimulatedBoard::figures() const {
+    BoardFigures f = counters_;
     const Drain d = drainUntil(clock_.now());
     f.scansPlayed += d.played;
     f.fillScans = d.fill;
@@ -166,6 +166,13 @@ SimulatedBoardFigures SimulatedBoard::figures() const {
     f.rangeCode = rangeCode_;
     f.channelCount = channels_;
     return f;
+}
+
+BoardDescription SimulatedBoard::description() const {
+    return {.name = "simulated board",
+            .title = "Simulated Board",
+            .hardware = false,
+            .figures = [this] { return figures(); }};
 }
 
 void SimulatedBoard::resetCounters() {

@@ -15,6 +15,8 @@
 
 #include "board/board.h"
 #include "board/board_clock.h"
+#include "board/board_description.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 
@@ -24,8 +26,8 @@ namespace arb {
 enum class SimulatedBoardResult : std::uint32_t {
     Ok = 0,
     BadDevice = 1,       // a device index other than 0: the simulated board is device 0 only
-    BadRange = 2,        // a range code above 3
-    BadChannelCount = 3, // a channel count of 0 or above 16
+    BadRange = 2,        // a range code not in kOutputRanges
+    BadChannelCount = 3, // a channel count of 0 or above kBoardChannels
     BadSampleCount = 4,  // a sample count of 0, not a whole number of scans, or above the limit
     NullAddress = 5,     // a null rate or sample address, or null data with a nonzero length
     BadRate = 6,         // a rate that is not a finite number from 1 Hz to 500 kHz
@@ -37,30 +39,14 @@ struct SimulatedBoardLimits {
     static constexpr double kClockHz = 10e6;  // the sample clock is this divided by a whole number
     static constexpr double kMinRateHz = 1.0; // divisor 10,000,000
     static constexpr double kMaxRateHz = 500e3; // divisor 20: the DAC's fastest conversion
-    static constexpr std::uint32_t kMaxChannels = 16;
+    static constexpr std::uint32_t kMaxChannels = kBoardChannels;
     static constexpr std::uint32_t kMaxScansPerBlock = 65536; // one transfer's limit
-    // Powers up with the deepest buffer the program can ask for, so that blocks of 20 scans
-    // queue well ahead of the output and input handling between blocks does not starve it.
+    // Powers up with the deepest buffer the program can ask for, so that blocks queue well
+    // ahead of the output and input handling between blocks does not starve it.
     static constexpr std::uint32_t kDefaultDepthScans = 256;
     static constexpr double kDefaultRateHz = 1000.0;
     static constexpr std::uint32_t kDefaultRangeCode = 3; // ±10 V
     static constexpr std::uint32_t kDefaultChannels = 1;
-};
-
-// What the board has done, for a view or a benchmark.
-struct SimulatedBoardFigures {
-    std::uint64_t scansSent = 0;      // scans accepted by DACOutputProcess
-    std::uint64_t scansPlayed = 0;    // scans that have left the buffer through the DAC
-    std::uint64_t blocksReceived = 0; // accepted DACOutputProcess calls
-    std::uint64_t underruns = 0;      // times the buffer ran dry before the next block came
-    std::uint64_t rejectedCalls = 0;  // calls answered with a nonzero result
-    std::uint32_t fillScans = 0;      // scans in the buffer now
-    std::uint32_t depthScans = 0;
-    double rateHz = 0; // the rate in force
-    std::uint32_t rangeCode = 0;
-    std::uint32_t channelCount = 0;
-
-    bool operator==(const SimulatedBoardFigures&) const = default;
 };
 
 class SimulatedBoard final : public Board {
@@ -79,7 +65,10 @@ class SimulatedBoard final : public Board {
     std::uint32_t outputProcess(std::uint32_t device, double* rateHz, std::uint32_t sampleCount,
                                 const std::uint16_t* samples) override;
 
-    SimulatedBoardFigures figures() const;
+    // What the board has done, for a view or a benchmark.
+    BoardFigures figures() const;
+    // No hardware, and the figures above; the board must outlive the description's figures.
+    BoardDescription description() const;
     // Zeroes the counters (scans, blocks, underruns, rejected calls); settings stay.
     void resetCounters();
 
@@ -110,7 +99,7 @@ class SimulatedBoard final : public Board {
     BoardClock::time_point dryAt_{}; // when the buffer last ran empty (valid while fill_ == 0)
     bool streaming_ = false;         // a block came since the last ReloadDeviceLinks
 
-    SimulatedBoardFigures counters_;
+    BoardFigures counters_;
 };
 
 } // namespace arb

@@ -94,9 +94,9 @@ ParsedGenerateArguments ParseGenerateArguments(std::span<const std::string_view>
     }
     if (options.waves.empty())
         return badUsage("no WAVE to write, as in sine:50:4");
-    if (options.waves.size() > 16)
-        return badUsage("at most 16 waves, one a channel; " + std::to_string(options.waves.size()) +
-                        " were given");
+    if (options.waves.size() > kBoardChannels)
+        return badUsage("at most " + std::to_string(kBoardChannels) + " waves, one a channel; " +
+                        std::to_string(options.waves.size()) + " were given");
     // The rate may come after the waves, so they are checked against it at the end.
     for (std::size_t i = 0; i < options.waves.size(); ++i) {
         if (std::string problem = gen::ProblemOf(options.waves[i], options.rateHz);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "board/board_limits.h"
 #include "gen/loop_plan.h"
 #include "gen/wave_spec.h"
-#include "table/board_range.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ namespace arb::cli {
 struct GenerateOptions {
     std::vector<gen::WaveSpec> waves;      // one a channel, in order
     std::vector<std::string> texts;        // each as written, for messages
-    double rateHz = 1000;                  // 256..8192, as arbplay's
+    double rateHz = 1000;                  // as arbplay's
     std::optional<std::string> outputPath; // unset: standard output
     BoardRange range = 3;                  // the range warned about, +-10V
     std::size_t maxRows = gen::kDefaultMaxRows;

@@ -30,17 +30,6 @@ void Say(std::FILE* err, const std::string& message) {
     std::fflush(err);
 }
 
-std::string BoardLine(const ActiveBoard& board, bool simulatedChosen) {
-    if (board.simulated() == nullptr)
-        return "playing on the board through " + VendorLibrary::DefaultName();
-    if (simulatedChosen)
-        return "playing on the simulated board, as asked";
-    if (!board.warning().empty())
-        return board.warning();
-    return "no board library " + VendorLibrary::DefaultName() +
-           " found; playing on the simulated board, in real time";
-}
-
 // Makes the recording once the board is ready and records every block the board accepts, as the
 // monitor does; hands every block to the progress line; passes the stop signal on.
 class Observer final : public PlayObserver {
@@ -150,7 +139,7 @@ LoadedTable Load(const PlayOptions& options) {
 
 int ChannelsFor(const PlayOptions& options, const LoadedTable& table) {
     return options.channels.value_or(
-        static_cast<int>(std::min<std::size_t>(table.columnCount, 16)));
+        static_cast<int>(std::min<std::size_t>(table.columnCount, kBoardChannels)));
 }
 
 } // namespace
@@ -230,7 +219,7 @@ int RunArbplay(const PlayOptions& options, std::FILE* err) {
     const std::unique_ptr<ActiveBoard> board =
         options.simulated ? std::make_unique<ActiveBoard>(ActiveBoard::SimulatedOnly{})
                           : std::make_unique<ActiveBoard>();
-    Say(err, BoardLine(*board, options.simulated));
+    Say(err, board->choice());
     return PlayLoadedTable(options, table, board->observed(), err, IsTerminal(err));
 }
 

@@ -26,11 +26,12 @@ constexpr std::array<OptionForm, 6> kOptions = {{
 std::string Apply(const OptionForm& form, std::string_view value, PlayOptions& options) {
     switch (form.id) {
     case Channels:
-        if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= 16) {
+        if (const auto n = WholeNumber<int>(value); n && *n >= 1 && *n <= kBoardChannels) {
             options.channels = *n;
             return {};
         }
-        return "--channels must be a whole number from 1 to 16, not " + QuoteCell(value);
+        return "--channels must be a whole number from 1 to " + std::to_string(kBoardChannels) +
+               ", not " + QuoteCell(value);
     case Rate:
         return ReadRate(form, value, options.rateHz);
     case Range:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 #include <optional>

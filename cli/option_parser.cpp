@@ -10,6 +10,8 @@ namespace arb::cli {
 
 namespace {
 
+constexpr std::string_view kPlusMinus = "\xC2\xB1"; // "±" in UTF-8
+
 std::string OptionName(const OptionForm& form) {
     return "--" + std::string(form.longName);
 }
@@ -95,7 +97,7 @@ std::string ReadRange(const OptionForm& form, std::string_view text, BoardRange&
         value = *range;
         return {};
     }
-    return OptionName(form) + " must be 0-5V, +-5V, 0-10V or +-10V, not " + QuoteCell(text);
+    return OptionName(form) + " " + RangeRule() + ", not " + QuoteCell(text);
 }
 
 std::string ReadCount(const OptionForm& form, std::string_view text, std::uint64_t& value) {
@@ -113,13 +115,31 @@ std::optional<BoardRange> ParseRangeName(std::string_view text) {
     // "±" in UTF-8 and in the Windows code page, and the plain "+-".
     for (std::string_view plusMinus : {"+-", "\xB1"}) {
         if (name.starts_with(plusMinus))
-            name = "\xC2\xB1" + name.substr(plusMinus.size());
+            name = std::string(kPlusMinus) + name.substr(plusMinus.size());
     }
-    for (std::size_t code = 0; code < kBoardRangeNames.size(); ++code) {
-        if (name == kBoardRangeNames[code])
-            return static_cast<BoardRange>(code);
+    for (const OutputRange& range : kOutputRanges) {
+        if (name == range.name)
+            return range.code;
     }
     return std::nullopt;
+}
+
+std::string SampleRateRule() {
+    return "must be a number of hertz from " + std::to_string(kMinSampleRateHz) + " to " +
+           std::to_string(kMaxSampleRateHz);
+}
+
+std::string RangeRule() {
+    std::string rule = "must be ";
+    for (std::size_t i = 0; i < kOutputRanges.size(); ++i) {
+        if (i > 0)
+            rule += i + 1 < kOutputRanges.size() ? ", " : " or ";
+        std::string name(kOutputRanges[i].name);
+        if (name.starts_with(kPlusMinus))
+            name = "+-" + name.substr(kPlusMinus.size());
+        rule += name;
+    }
+    return rule;
 }
 
 } // namespace arb::cli

@@ -7,7 +7,7 @@
 // options and says what a value means; the reading, its messages and the values both programs
 // take (a rate, a range, a count) are here once.
 
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,5 +50,10 @@ std::string ReadCount(const OptionForm& form, std::string_view text, std::uint64
 
 // The range's name as the window shows it, accepted with "+-" for "±", in either letter case of V.
 std::optional<BoardRange> ParseRangeName(std::string_view text);
+
+// What a rate or a range option must be, after the option's name: "must be a number of hertz from
+// 256 to 8192", "must be 0-5V, +-5V, 0-10V or +-10V" (the names as typed on any keyboard).
+std::string SampleRateRule();
+std::string RangeRule();
 
 } // namespace arb::cli

@@ -5,6 +5,7 @@
 // number of periods in it. The least such length is looked for up to a limit; where there is
 // none, the nearest frequencies that do loop at that rate are found, to be used only when asked.
 
+#include "board/board_limits.h"
 #include "gen/wave_spec.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ inline constexpr double kWholeTolerance = 1e-12;
 
 // The shortest table: one whole block of the board's stream (a shorter one would be sent as
 // many tiny blocks), and one second where noise plays, so its repetition is no audible tone.
-inline constexpr std::size_t kMinRows = 20;
+inline constexpr std::size_t kMinRows = kScansPerBlock;
 
 // Which frequencies a table is made with when the asked ones cannot loop within the limit.
 enum class FrequencyChoice {

@@ -17,8 +17,8 @@ VoltSpan SpanOf(const WaveSpec& wave) {
 }
 
 VoltSpan SpanOf(BoardRange range) {
-    const double span = IsTenVoltSpan(range) ? 10 : 5;
-    return {IsBipolar(range) ? -span : 0, span};
+    const OutputRange& volts = OutputRangeOf(static_cast<std::uint32_t>(range));
+    return {volts.low, volts.high};
 }
 
 std::string RangeWarning(const WaveSpec& wave, BoardRange range) {
@@ -29,7 +29,7 @@ std::string RangeWarning(const WaveSpec& wave, BoardRange range) {
     const std::string what = reached.low == reached.high
                                  ? "stays at " + Volts(reached.low)
                                  : "goes from " + Volts(reached.low) + " to " + Volts(reached.high);
-    return what + ", beyond " + std::string(kBoardRangeNames[static_cast<std::size_t>(range)]) +
+    return what + ", beyond " + std::string(OutputRangeOf(static_cast<std::uint32_t>(range)).name) +
            " (" + Volts(allowed.low) + " to " + Volts(allowed.high) + "): the board clips it";
 }
 

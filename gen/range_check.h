@@ -3,8 +3,8 @@
 
 // Whether a waveform stays within a board range, whose limits the board clips everything to.
 
+#include "board/board_limits.h"
 #include "gen/wave_spec.h"
-#include "table/board_range.h"
 
 #include <string>
 

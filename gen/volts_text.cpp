@@ -74,8 +74,8 @@ bool GivesOwnCodes(const char* text, std::size_t length, double volts) {
     long double read = 0;
     if (!ParseVolts(std::string_view(text, length), '.', read))
         return false;
-    for (BoardRange range = 0; range < 4; ++range) {
-        if (VoltsToCode(read, range) != VoltsToCode(volts, range))
+    for (const OutputRange& range : kOutputRanges) {
+        if (VoltsToCode(read, range.code) != VoltsToCode(volts, range.code))
             return false;
     }
     return true;

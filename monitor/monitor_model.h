@@ -9,6 +9,7 @@
 // the next one starts, as a DAC does: through the gap of an underrun, and after the last block.
 
 #include "board/board_clock.h"
+#include "board/board_limits.h"
 #include "board/observed_board.h"
 
 #include <cstddef>
@@ -51,9 +52,12 @@ struct CodeSpan {
 class MonitorModel {
   public:
     static constexpr double kDefaultWindowSeconds = 4.0;
-    // Room for the window's seconds at 8192 Hz × 16 channels twice over, and for the longest
-    // block the board takes (65536 scans × 16 channels).
+    // Room for the window's seconds at the fastest rate on every channel twice over, and for the
+    // longest block the board takes (65536 scans of every channel).
     static constexpr std::size_t kDefaultCodeCapacity = std::size_t{1} << 21;
+    static_assert(kDefaultCodeCapacity >=
+                      2 * kDefaultWindowSeconds * kMaxSampleRateHz * kBoardChannels &&
+                  kDefaultCodeCapacity >= std::size_t{65536} * kBoardChannels);
     static constexpr std::size_t kDefaultBlockCapacity = 1u << 14;
 
     explicit MonitorModel(double windowSeconds = kDefaultWindowSeconds,

@@ -2,6 +2,7 @@
 #include "monitor/table_preview.h"
 
 #include "board/output_volts.h"
+#include "output/board_setup.h"
 #include "output/sample_conversion.h"
 #include "table/extended_precision.h"
 
@@ -9,31 +10,28 @@
 #include <array>
 #include <future>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 namespace arb {
 
 namespace {
 
-constexpr std::size_t kMaxChannels = 16;
 constexpr std::size_t kRowsBetweenCancelChecks = 4096;
 
 struct Channels {
     std::size_t count = 0;
-    std::array<BoardRange, kMaxChannels> ranges{};
-    std::array<VoltsRange, kMaxChannels> volts{};
+    std::array<BoardRange, kBoardChannels> ranges{};
+    std::array<OutputRange, kBoardChannels> volts{};
 };
 
 Channels ChannelsOf(const PreviewInput& input) {
-    if (input.channelCount < 1 || input.channelCount > static_cast<int>(kMaxChannels))
-        throw std::invalid_argument("channel count must be 1 to 16");
+    CheckChannelCount(input.channelCount);
     Channels channels;
     channels.count = static_cast<std::size_t>(input.channelCount);
     for (std::size_t c = 0; c < channels.count; ++c) {
         channels.ranges[c] =
             c < input.channelRanges.size() ? input.channelRanges[c] : input.boardRange;
-        channels.volts[c] = OutputVoltsRange(static_cast<std::uint32_t>(channels.ranges[c]));
+        channels.volts[c] = OutputRangeOf(static_cast<std::uint32_t>(channels.ranges[c]));
     }
     return channels;
 }
@@ -55,7 +53,7 @@ class RowWalk {
     // looked back through, nearest first, and only until each channel has a cell.
     void seek(std::size_t row) {
         std::size_t missing = channels_.count;
-        std::array<bool, kMaxChannels> found{};
+        std::array<bool, kBoardChannels> found{};
         for (std::size_t r = row; r-- > walkedTo_ && missing > 0;) {
             input_.rows.fieldsOf(base_ + r, fields_);
             for (std::size_t c = 0; c < channels_.count && c < fields_.size(); ++c) {
@@ -110,7 +108,7 @@ class RowWalk {
         if (missing == 0)
             return;
         firstNumbersFound_ = true;
-        std::array<bool, kMaxChannels> found = seen_;
+        std::array<bool, kBoardChannels> found = seen_;
         for (std::size_t r = row; r < input_.rows.scanCount() && missing > 0; ++r) {
             input_.rows.fieldsOf(base_ + r, fields_);
             for (std::size_t c = 0; c < channels_.count && c < fields_.size(); ++c) {
@@ -133,9 +131,9 @@ class RowWalk {
     std::size_t firstRow_;
     ColumnDecimator& into_;
     std::size_t base_; // the store's row of scan 0: rows here count scans
-    std::array<std::uint16_t, kMaxChannels> held_{};
-    std::size_t walkedTo_ = 0;              // rows before this are reflected in held_
-    std::array<bool, kMaxChannels> seen_{}; // a number of the channel lies before walkedTo_
+    std::array<std::uint16_t, kBoardChannels> held_{};
+    std::size_t walkedTo_ = 0;                // rows before this are reflected in held_
+    std::array<bool, kBoardChannels> seen_{}; // a number of the channel lies before walkedTo_
     bool firstNumbersFound_ = false;
     std::size_t row_ = 0; // the row being converted
     std::vector<std::string_view> fields_;

@@ -6,8 +6,8 @@
 // holding the channel's code before it), decimated into pixel columns, with the cells that the
 // channel's range clamps flagged.
 
+#include "board/board_limits.h"
 #include "monitor/column_decimation.h"
-#include "table/board_range.h"
 #include "table/row_store.h"
 
 #include <atomic>
@@ -20,7 +20,7 @@ namespace arb {
 
 struct PreviewInput {
     const RowStore& rows;
-    int channelCount = 1;                      // 1..16
+    int channelCount = 1;                      // 1..kBoardChannels
     BoardRange boardRange = 3;                 // sets the held codes' starting level
     std::span<const BoardRange> channelRanges; // range code of channel c; the board's beyond
     // Set by another thread to give up early; the result is then incomplete and of no use.

@@ -2,14 +2,20 @@
 #include "board_setup.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace arb {
 
+void CheckChannelCount(int channelCount) {
+    if (channelCount < 1 || channelCount > kBoardChannels)
+        throw std::invalid_argument("channel count must be 1 to " + std::to_string(kBoardChannels));
+}
+
 void CheckBoardSetUp(BoardRange boardRange, int channelCount) {
-    if (channelCount < 1 || channelCount > 16)
-        throw std::invalid_argument("channel count must be 1 to 16");
-    if (boardRange < 0 || boardRange > 3)
-        throw std::invalid_argument("board range must be 0 to 3");
+    CheckChannelCount(channelCount);
+    if (!IsBoardRange(boardRange))
+        throw std::invalid_argument("board range must be 0 to " +
+                                    std::to_string(kOutputRanges.size() - 1));
 }
 
 std::uint32_t SetUpBoard(Board& board, BoardRange boardRange, int channelCount) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <cstdint>
 
@@ -10,7 +10,11 @@ namespace arb {
 
 inline constexpr std::uint32_t kDeviceIndex = 0;
 
-// Throws std::invalid_argument for a channel count outside 1..16 or a board range outside 0..3.
+// Throws std::invalid_argument for a channel count outside 1..kBoardChannels.
+void CheckChannelCount(int channelCount);
+
+// Throws std::invalid_argument as CheckChannelCount does, or for a board range not in
+// kOutputRanges.
 void CheckBoardSetUp(BoardRange boardRange, int channelCount);
 
 // Readies the board for a stream, as every playback starts: reloads the device links, sets the

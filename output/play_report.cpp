@@ -59,7 +59,7 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
 // The volts a code plays on a range, as the conversion scales them (65536 codes over the span):
 // a sign, at most four decimals, no trailing zeros: "+9.9997", "-10", "0".
 std::string PlayedVolts(std::uint16_t code, BoardRange range, char decimalSeparator) {
-    const VoltsRange volts = OutputVoltsRange(static_cast<std::uint32_t>(range));
+    const OutputRange& volts = OutputRangeOf(static_cast<std::uint32_t>(range));
     const double value = volts.low + code * volts.span() / 65536.0;
     char text[32];
     std::snprintf(text, sizeof text, "%+.4f", value);
@@ -84,7 +84,7 @@ std::string BeyondRangeReport(std::span<const CellsBeyondRange> channels,
         if (channel.beyond == 0)
             continue;
         const BoardRange range = ranges[c];
-        if (range < 0 || static_cast<std::size_t>(range) >= kBoardRangeNames.size())
+        if (!IsBoardRange(range))
             continue;
         std::string playedAs;
         if (channel.aboveTop)
@@ -96,7 +96,7 @@ std::string BeyondRangeReport(std::span<const CellsBeyondRange> channels,
             report += " | ";
         report += "channel " + std::to_string(c + 1) + ": " + std::to_string(channel.beyond) +
                   " of " + std::to_string(channel.cells) + " cells beyond " +
-                  std::string(kBoardRangeNames[static_cast<std::size_t>(range)]) +
+                  std::string(OutputRangeOf(static_cast<std::uint32_t>(range)).name) +
                   ", first at line " + std::to_string(channel.firstLine) + "; they play as " +
                   playedAs;
         if (channel.countsRows)

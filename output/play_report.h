@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "board/board_limits.h"
 #include "sample_conversion.h"
-#include "table/board_range.h"
 
 #include <cstddef>
 #include <span>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table/board_range.h"
+#include "board/board_limits.h"
 #include "table/row_store.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ namespace arb {
 // same), arbplay from its options.
 struct PlaySettings {
     std::shared_ptr<const RowStore> rows; // the table; null while none is loaded
-    int channelCount = 1;                 // 1..16
+    int channelCount = 1;                 // 1..kBoardChannels
     BoardRange boardRange = 3;
     // Channel c's range at c; a channel beyond the end is scaled for the board range.
     std::vector<BoardRange> channelRanges{};

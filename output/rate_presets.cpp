@@ -13,10 +13,10 @@ std::optional<double> PresetRate(int index) {
 }
 
 int SliderPositionFor(double hz) {
-    if (!(hz > kSliderMinHz)) // also a NaN
-        return kSliderMinHz;
-    if (hz >= kSliderMaxHz)
-        return kSliderMaxHz;
+    if (!(hz > kMinSampleRateHz)) // also a NaN
+        return kMinSampleRateHz;
+    if (hz >= kMaxSampleRateHz)
+        return kMaxSampleRateHz;
     return static_cast<int>(std::rint(hz)); // halves go to even
 }
 

@@ -4,6 +4,7 @@
 #include "table/volts_parser.h"
 
 #include "board/output_volts.h"
+#include "output/board_setup.h"
 #include "table/extended_precision.h"
 #include "table/message_quotes.h"
 
@@ -11,13 +12,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 namespace arb {
 
 namespace {
-
-constexpr int kMaxChannels = 16;
 
 // A long double at or beyond this magnitude rounds to infinity when stored as a double.
 const long double kDoubleOverflowLimit =
@@ -125,23 +123,21 @@ std::string ConversionError::place() const {
 class SampleConverter {
   public:
     static ConvertedTable Convert(const ConversionInput& input) {
-        const int n = input.channelCount;
-        if (n < 1 || n > kMaxChannels)
-            throw std::invalid_argument("channel count must be 1 to 16");
-        const std::size_t channels = static_cast<std::size_t>(n);
+        CheckChannelCount(input.channelCount);
+        const auto channels = static_cast<std::size_t>(input.channelCount);
         const std::size_t firstRow = input.rows.firstScanRow();
         const std::size_t scanCount = input.rows.scanCount();
 
         // A channel without a range setting of its own (not expected after a load) is scaled by
         // the board range, so no read goes past the settings.
-        std::array<BoardRange, kMaxChannels> ranges{};
-        std::array<std::uint16_t, kMaxChannels> held{};
-        std::array<VoltsRange, kMaxChannels> volts{};
+        std::array<BoardRange, kBoardChannels> ranges{};
+        std::array<std::uint16_t, kBoardChannels> held{};
+        std::array<OutputRange, kBoardChannels> volts{};
         const std::uint16_t zeroLevel = IsBipolar(input.boardRange) ? 0x8000 : 0x0000;
         for (std::size_t c = 0; c < channels; ++c) {
             ranges[c] = c < input.channelRanges.size() ? input.channelRanges[c] : input.boardRange;
             held[c] = zeroLevel;
-            volts[c] = OutputVoltsRange(static_cast<std::uint32_t>(ranges[c]));
+            volts[c] = OutputRangeOf(static_cast<std::uint32_t>(ranges[c]));
         }
 
         ConvertedTable result;
@@ -149,8 +145,8 @@ class SampleConverter {
         result.beyondRange.resize(channels);
 
         std::uint16_t* sample = result.samples.data();
-        std::array<bool, kMaxChannels> numberSeen{};
-        std::array<std::size_t, kMaxChannels> cells{};
+        std::array<bool, kBoardChannels> numberSeen{};
+        std::array<std::size_t, kBoardChannels> cells{};
         for (std::size_t scan = 0; scan < scanCount; ++scan) {
             if (scan % kRowsPerProgressReport == 0 && input.progress)
                 input.progress(static_cast<double>(scan) / static_cast<double>(scanCount));

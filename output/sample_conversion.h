@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "board/board_limits.h"
 #include "code_listing.h"
-#include "table/board_range.h"
 #include "table/progress.h"
 #include "table/row_store.h"
 
@@ -40,7 +40,7 @@ class ConversionError : public std::runtime_error {
 
 struct ConversionInput {
     const RowStore& rows;
-    int channelCount = 1;                      // N, 1..16
+    int channelCount = 1;                      // N, 1..kBoardChannels
     BoardRange boardRange = 3;                 // sets the held values' starting zero level
     std::span<const BoardRange> channelRanges; // range code of channel c, for every field index
     ProgressSink progress = {};                // told how far the rows have come, if set

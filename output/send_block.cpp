@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace arb {
 
 std::uint32_t SendBlock(Board& board, double& sampleHz, std::span<const std::uint16_t> block) {
     if (block.size() > kMaxBlockSamples)
-        throw std::invalid_argument("a block holds at most 20 scans of 16 channels");
+        throw std::invalid_argument("a block holds at most " + std::to_string(kScansPerBlock) +
+                                    " scans of " + std::to_string(kBoardChannels) + " channels");
     std::array<std::uint16_t, kMaxBlockSamples> copy;
     std::copy(block.begin(), block.end(), copy.begin());
     return board.outputProcess(kDeviceIndex, &sampleHz, static_cast<std::uint32_t>(block.size()),

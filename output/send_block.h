@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/board_limits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 namespace arb {
 
-// The largest block: 20 scans of 16 channels (640 bytes).
-inline constexpr std::size_t kMaxBlockSamples = 20 * 16;
+// The largest block: a block of scans of every channel (640 bytes).
+inline constexpr std::size_t kMaxBlockSamples = kScansPerBlock * kBoardChannels;
 
 // Hands one block to the board's DACOutputProcess with the address of the rate, which the board
 // may write back. The export takes a writable pointer, so the board gets a copy of the block: a

@@ -2,10 +2,10 @@
 #pragma once
 
 // One play of a table on a board: converts the table, sets the board up, then sends the table in
-// blocks of 20 scans. The window's Play and arbplay both run it. They differ only in what they ask
-// of it (PlayRequest: how many passes over the table, whether and when events are served between
-// blocks, whether a stop may come before the first block) and in what they do with what it tells
-// them (PlayObserver).
+// blocks of kScansPerBlock scans. The window's Play and arbplay both run it. They differ only in
+// what they ask of it (PlayRequest: how many passes over the table, whether and when events are
+// served between blocks, whether a stop may come before the first block) and in what they do with
+// what it tells them (PlayObserver).
 
 #include "board/board.h"
 #include "output/code_listing.h"
@@ -107,9 +107,9 @@ struct PlayOutcome {
 // block, which the observer is not told of (nothing goes out at that rate). An empty table sends
 // nothing.
 //
-// Throws std::invalid_argument for a missing table, a channel count outside 1..16 or a board range
-// outside 0..3, and ConversionError (or std::bad_alloc) from the conversion; each before any board
-// call, and leaving `rateHz` as it was.
+// Throws std::invalid_argument for a missing table, a channel count outside 1..kBoardChannels or a
+// board range not in kOutputRanges, and ConversionError (or std::bad_alloc) from the conversion;
+// each before any board call, and leaving `rateHz` as it was.
 PlayOutcome PlayTable(Board& board, const PlayRequest& request, double& rateHz,
                       PlayObserver& observer);
 

@@ -5,9 +5,9 @@
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
 #   - no layer includes a layer above it: files/ includes only itself and platform/ (the Windows
 #     text helpers under all), table/ and board/ add files/, output/ adds table/ and board/,
-#     monitor/ adds output/, gen/ includes output/, table/ and files/, cli/ adds gen/ and monitor/;
-#     nothing below app/ includes Qt; inside app/, shared/ includes neither window/ nor monitor/,
-#     and those two not each other.
+#     monitor/ adds output/, gen/ includes output/, table/, board/ and files/, cli/ adds gen/ and
+#     monitor/; nothing below app/ includes Qt; inside app/, shared/ includes neither window/ nor
+#     monitor/, and those two not each other.
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -66,7 +66,7 @@ allowed_layers() { # folder -> the layers its files may include
     board) echo "board files platform" ;;
     output) echo "output table board files platform" ;;
     monitor) echo "monitor output table board files platform" ;;
-    gen) echo "gen output table files platform" ;;
+    gen) echo "gen output table board files platform" ;;
     cli) echo "cli gen monitor output table board files platform" ;;
     app) echo "app gen monitor output table board files platform" ;;
     esac

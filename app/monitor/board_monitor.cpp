@@ -67,31 +67,35 @@ class RecordingRow : public QWidget {
 
 } // namespace
 
-BoardMonitor::BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated, BoardClock& clock,
+BoardMonitor::BoardMonitor(ObservedBoard& board, BoardDescription description, BoardClock& clock,
                            std::unique_ptr<RecordFilePicker> picker,
                            std::unique_ptr<MonitorMessages> messages, QWidget* parent)
-    : QWidget(parent, Qt::Window), board_(board), simulated_(simulated), clock_(clock),
-      picker_(std::move(picker)), messages_(std::move(messages)) {
+    : QWidget(parent, Qt::Window), board_(board), description_(std::move(description)),
+      clock_(clock), picker_(std::move(picker)), messages_(std::move(messages)) {
     setObjectName(QStringLiteral("BoardMonitor"));
-    const QString title = simulated_
-                              ? QStringLiteral("Board Monitor — Simulated Board (no hardware)")
-                              : QStringLiteral("Board Monitor — Sent to the Board");
-    setWindowTitle(title + QStringLiteral(" — ARB Demo " ARB_VERSION));
+    const QString name = QString::fromStdString(description_.name);
+    const QString title = QString::fromStdString(description_.title);
+    const bool hardware = description_.hardware;
+    setWindowTitle(kCaption + QStringLiteral(" — ") +
+                   (hardware ? QStringLiteral("Sent to the ") + title
+                             : title + QStringLiteral(" (no hardware)")) +
+                   QStringLiteral(" — ARB Demo " ARB_VERSION));
 
-    bannerText_ = simulated_ ? QStringLiteral("Simulated board: no hardware is connected. This "
-                                              "window shows what the board would put on its "
-                                              "outputs.")
-                             : QStringLiteral("This window shows what the program sent to the "
-                                              "board, not what the board put on its outputs.");
-    bannerShort_ = simulated_ ? QStringLiteral("Simulated board: no hardware is connected.")
-                              : QStringLiteral("What was sent: not what the board put on its "
-                                               "outputs.");
+    const QString noHardware =
+        name.left(1).toUpper() + name.mid(1) + QStringLiteral(": no hardware is connected.");
+    bannerText_ = hardware ? QStringLiteral("This window shows what the program sent to the board, "
+                                            "not what the board put on its outputs.")
+                           : noHardware + QStringLiteral(" This window shows what the board would "
+                                                         "put on its outputs.");
+    bannerShort_ = hardware
+                       ? QStringLiteral("What was sent: not what the board put on its outputs.")
+                       : noHardware;
     Banner = new QLabel(bannerText_, this);
     Banner->setObjectName(QStringLiteral("MonitorBanner"));
     Banner->setWordWrap(true);
     Banner->setStyleSheet(
-        simulated_ ? QStringLiteral("background: #fff3c4; color: #5a4500; padding: 3px;")
-                   : QStringLiteral("background: #dcebff; color: #123c6b; padding: 3px;"));
+        hardware ? QStringLiteral("background: #dcebff; color: #123c6b; padding: 3px;")
+                 : QStringLiteral("background: #fff3c4; color: #5a4500; padding: 3px;"));
 
     Plot = new MonitorPlot(model_);
     Figures = new MonitorFiguresPanel;
@@ -384,9 +388,9 @@ void BoardMonitor::refresh(bool withFigures) {
     if (!isVisible())
         return;
     if (withFigures || !changing) {
-        const SimulatedBoardFigures figures =
-            simulated_ ? simulated_->figures() : SimulatedBoardFigures{};
-        Figures->showFigures(run, board_.settings(), simulated_ ? &figures : nullptr, now);
+        const BoardFigures figures = description_.figures ? description_.figures() : BoardFigures{};
+        Figures->showFigures(run, board_.settings(), description_.figures ? &figures : nullptr,
+                             now);
     }
     if (!RepaintAffordable(run, now, Plot->lastPaintSeconds())) {
         const bool shortWindow = height() < kShortBelow;
@@ -472,7 +476,7 @@ void BoardMonitor::showRecordStatus() {
 }
 
 BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow, WindowFrames& frames) {
-    auto* monitor = new BoardMonitor(board.observed(), board.simulated(), ActiveBoard::clock(),
+    auto* monitor = new BoardMonitor(board.observed(), board.description(), ActiveBoard::clock(),
                                      std::make_unique<DialogRecordFilePicker>(),
                                      std::make_unique<BoxMonitorMessages>(), &mainWindow);
     monitor->setMinimumSize(BoardMonitorMinimumSize());

@@ -3,9 +3,9 @@
 
 // The board monitor: a window of its own that follows what the program hands to the board,
 // through the ObservedBoard wrapper, whichever board is in use: a live plot of every channel
-// in volts, the board's figures, and a recording of every scan to a text file. With the simulated
-// board it stands in for an oscilloscope clipped onto the outputs; with the vendor library it
-// shows what was sent, not what the board put out, and says so.
+// in volts, the board's figures, and a recording of every scan to a text file. Without hardware
+// it stands in for an oscilloscope clipped onto the outputs; with hardware it shows what was
+// sent, not what the board put out, and says so.
 //
 // Playback runs on this window's thread and serves events once per block, so taking a block
 // only copies it into a ring (and, while recording, formats its lines); the screen is repainted
@@ -15,8 +15,8 @@
 #include "app/monitor/elided_label.h"
 #include "app/shared/window_frames.h"
 #include "board/board_clock.h"
+#include "board/board_description.h"
 #include "board/observed_board.h"
-#include "board/simulated_board.h"
 #include "monitor/monitor_model.h"
 #include "monitor/scan_recorder.h"
 
@@ -44,10 +44,10 @@ class BoardMonitor : public QWidget {
     Q_OBJECT
 
   public:
-    // Watches `board` from now until the monitor is destroyed. `simulated` is the simulated board
-    // behind it, whose own figures the monitor shows, or null for a board that reports none.
-    // `board`, `simulated` and `clock` (the observer's clock) must outlive the monitor.
-    BoardMonitor(ObservedBoard& board, const SimulatedBoard* simulated, BoardClock& clock,
+    // Watches `board` from now until the monitor is destroyed. `description` says what the board
+    // behind it is, and gives its own figures where it reports them. `board`, the board behind
+    // the description's figures and `clock` (the observer's clock) must outlive the monitor.
+    BoardMonitor(ObservedBoard& board, BoardDescription description, BoardClock& clock,
                  std::unique_ptr<RecordFilePicker> picker,
                  std::unique_ptr<MonitorMessages> messages, QWidget* parent = nullptr);
     ~BoardMonitor() override;
@@ -104,7 +104,7 @@ class BoardMonitor : public QWidget {
     void fitLegendToTab();
 
     ObservedBoard& board_;
-    const SimulatedBoard* simulated_;
+    BoardDescription description_;
     BoardClock& clock_;
     std::unique_ptr<RecordFilePicker> picker_;
     std::unique_ptr<MonitorMessages> messages_;

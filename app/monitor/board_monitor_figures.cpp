@@ -2,7 +2,7 @@
 #include "app/monitor/board_monitor_figures.h"
 
 #include "app/shared/utf8_text.h"
-#include "table/board_range.h"
+#include "board/board_limits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,9 +19,9 @@ QString seconds(double s) {
 }
 
 QString rangeName(std::uint32_t rangeCode) {
-    if (rangeCode >= kBoardRangeNames.size())
+    if (rangeCode >= kOutputRanges.size())
         return QString::number(rangeCode);
-    return FromUtf8(kBoardRangeNames[rangeCode]);
+    return FromUtf8(kOutputRanges[rangeCode].name);
 }
 
 } // namespace
@@ -102,8 +102,7 @@ void MonitorFiguresPanel::setArrangement(int columns, int shown) {
 // Board figures are the board's own where it reports them, else what the program told it; scans,
 // blocks, loops and times count from the start of the current run (its ReloadDeviceLinks).
 void MonitorFiguresPanel::showFigures(const MonitorRunFigures& run,
-                                      const ObservedSettings& settings,
-                                      const SimulatedBoardFigures* board,
+                                      const ObservedSettings& settings, const BoardFigures* board,
                                       BoardClock::time_point now) {
     const double rateHz = board ? board->rateHz : settings.rateHz;
     RateValue->setText(rateHz > 0 ? QStringLiteral("%1 Hz").arg(rateHz, 0, 'f', 3)

@@ -7,8 +7,8 @@
 // the run's time, then the rest).
 
 #include "board/board_clock.h"
+#include "board/board_description.h"
 #include "board/observed_board.h"
-#include "board/simulated_board.h"
 #include "monitor/monitor_model.h"
 
 #include <QWidget>
@@ -26,9 +26,9 @@ class MonitorFiguresPanel : public QWidget {
   public:
     explicit MonitorFiguresPanel(QWidget* parent = nullptr);
 
-    // `board` is the simulated board's own figures, or null for a board that reports none.
+    // `board` is the board's own figures, or null for a board that reports none.
     void showFigures(const MonitorRunFigures& run, const ObservedSettings& settings,
-                     const SimulatedBoardFigures* board, BoardClock::time_point now);
+                     const BoardFigures* board, BoardClock::time_point now);
     // Shows the first `shown` figures in the order of importance, in `columns` columns, each
     // in its place among the others.
     void setArrangement(int columns, int shown);

@@ -44,7 +44,7 @@ TracePlot::TracePlot(QWidget* parent) : QWidget(parent) {
 }
 
 QColor TracePlot::channelColour(std::uint32_t channel) {
-    static const std::array<QColor, kMaxChannels> colours = {
+    static const std::array<QColor, 16> colours = {
         QColor(245, 208, 0),  QColor(0, 216, 255),   QColor(255, 79, 216),  QColor(60, 255, 90),
         QColor(255, 140, 26), QColor(79, 140, 255),  QColor(255, 64, 64),   QColor(200, 162, 255),
         QColor(160, 255, 0),  QColor(255, 179, 179), QColor(0, 179, 160),   QColor(255, 255, 255),
@@ -111,19 +111,19 @@ QRect TracePlot::bandOf(std::uint32_t channel) const {
 // Overlaid, one scale holds every shown channel's range; in lanes, each its own.
 TracePlot::Scale TracePlot::scaleOf(std::uint32_t channel) const {
     if (lanes_) {
-        const VoltsRange range = OutputVoltsRange(channel < channelCount() ? ranges_[channel] : 3);
+        const OutputRange& range = OutputRangeOf(channel < channelCount() ? ranges_[channel] : 3);
         return {range.low, range.high};
     }
     Scale scale{0, 0};
     bool any = false;
     for (std::uint32_t ch : visibleChannels()) {
-        const VoltsRange range = OutputVoltsRange(ranges_[ch]);
+        const OutputRange& range = OutputRangeOf(ranges_[ch]);
         scale = any ? Scale{std::min(scale.low, range.low), std::max(scale.high, range.high)}
                     : Scale{range.low, range.high};
         any = true;
     }
     if (!any) {
-        const VoltsRange range = OutputVoltsRange(3);
+        const OutputRange& range = OutputRangeOf(3);
         return {range.low, range.high};
     }
     return scale;

@@ -7,6 +7,7 @@
 // preview of the loaded table are two kinds of it: each says what its columns hold and what its
 // horizontal axis means.
 
+#include "board/board_limits.h"
 #include "monitor/monitor_model.h"
 
 #include <QColor>
@@ -25,7 +26,7 @@ class TracePlot : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr std::uint32_t kMaxChannels = 16;
+    static constexpr std::uint32_t kMaxChannels = kBoardChannels;
 
     explicit TracePlot(QWidget* parent = nullptr);
 

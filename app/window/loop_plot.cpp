@@ -116,7 +116,7 @@ void LoopPlot::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(area.left(), 0, area.width(), metrics.height() + 2),
                      Qt::AlignRight | Qt::AlignTop,
                      QStringLiteral("limits of ") +
-                         FromUtf8(kBoardRangeNames[static_cast<std::size_t>(range_)]));
+                         FromUtf8(OutputRangeOf(static_cast<std::uint32_t>(range_)).name));
 
     if (!table_ || columns_.empty()) {
         painter.drawText(area, Qt::AlignCenter, QStringLiteral("Nothing to draw"));

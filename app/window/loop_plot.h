@@ -4,9 +4,9 @@
 // One loop of a generated table, every channel over each other on one scale in volts, with the
 // board range's limits drawn as dashed lines: what lies beyond them is what the board clips.
 
+#include "board/board_limits.h"
 #include "gen/range_check.h"
 #include "gen/wave_table.h"
-#include "table/board_range.h"
 
 #include <QWidget>
 

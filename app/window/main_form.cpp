@@ -15,14 +15,14 @@
 #include "app/window/status_line_label.h"
 #include "app/window/text_pane.h"
 #include "output/buffer_depth.h"
+#include "output/channel_settings.h"
+#include "output/play_controls.h"
 #include "output/play_report.h"
 #include "output/playback_run.h"
 #include "output/rate_presets.h"
 #include "output/sample_conversion.h"
-#include "table/channel_settings.h"
 #include "table/file_listing.h"
 #include "table/load_summary.h"
-#include "table/play_controls.h"
 #include "table/table_loader.h"
 
 #include <QAction>

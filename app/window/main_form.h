@@ -5,10 +5,10 @@
 #include "app/window/background_load.h"
 #include "app/window/progress_display.h"
 #include "board/board.h"
+#include "board/board_limits.h"
 #include "output/buffer_depth.h"
 #include "output/play_settings.h"
 #include "output/playback_host.h"
-#include "table/board_range.h"
 #include "table/row_store.h"
 #include "table/table_loader.h"
 

@@ -14,8 +14,8 @@
 #include "app/window/file_pane.h"
 #include "app/window/status_line_label.h"
 #include "app/window/text_pane.h"
+#include "board/board_limits.h"
 #include "output/rate_presets.h"
-#include "table/board_range.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -60,8 +60,8 @@ W* Make(QWidget* parent, const char* name, QRect bounds, int tab, Args&&... args
 
 QStringList BoardRangeItems() {
     QStringList items;
-    for (std::string_view name : kBoardRangeNames) {
-        items << FromUtf8(name);
+    for (const OutputRange& range : kOutputRanges) {
+        items << FromUtf8(range.name);
     }
     return items;
 }
@@ -162,7 +162,7 @@ void TMainForm::BuildControls() {
         connect(radio, &QRadioButton::toggled, radio, focusWhenChecked);
     }
     tbHz = Make<QSlider>(Panel2, "tbHz", {328, 8, 214, 33}, 2, Qt::Horizontal);
-    tbHz->setRange(kSliderMinHz, kSliderMaxHz);
+    tbHz->setRange(kMinSampleRateHz, kMaxSampleRateHz);
     tbHz->setValue(kSliderInitialHz);
     tbHz->setSingleStep(1);
     tbHz->setPageStep(kSliderPageStep);
@@ -186,10 +186,10 @@ void TMainForm::BuildControls() {
     Label1 = Make<QLabel>(MainPanel, "Label1", {381, 176, 93, 13}, -1,
                           QStringLiteral("number of channels"));
     cbNumDACs = Make<QComboBox>(MainPanel, "cbNumDACs", {381, 192, 145, 21}, 5);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= kBoardChannels; ++n) {
         cbNumDACs->addItem(QString::number(n));
     }
-    cbNumDACs->setMaxVisibleItems(16);
+    cbNumDACs->setMaxVisibleItems(kBoardChannels);
     cbNumDACs->setCurrentIndex(-1);
     QPushButton** depthButtons[] = {&BufDepthButton, &BufDepth256Button, &BufDepth1Button};
     for (std::size_t i = 0; i < kBufferDepthButtons.size(); ++i) {

@@ -116,8 +116,8 @@ void NewTableDialog::buildControls() {
         settingsLine->addWidget(label);
         settingsLine->addWidget(spin);
     };
-    addSpin(ChannelsSpin, "ChannelsSpin", QStringLiteral("&Channels:"), 1, kMaxChannels,
-            std::clamp(settings_.windowChannels, 1, kMaxChannels));
+    addSpin(ChannelsSpin, "ChannelsSpin", QStringLiteral("&Channels:"), 1, kBoardChannels,
+            std::clamp(settings_.windowChannels, 1, kBoardChannels));
     addSpin(SeedSpin, "SeedSpin", QStringLiteral("Noise &seed:"), 0,
             std::numeric_limits<int>::max(), 1);
     addSpin(MaxRowsSpin, "MaxRowsSpin", QStringLiteral("&Longest table:"), 1,
@@ -207,7 +207,7 @@ QWidget* NewTableDialog::buildRows() {
         grid->addWidget(new QLabel(QString::fromUtf8(kFields[f].header)), 0,
                         static_cast<int>(f) + 2);
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("-0000.0000000"));
-    for (int i = 0; i < kMaxChannels; ++i) {
+    for (int i = 0; i < kBoardChannels; ++i) {
         ChannelRow& row = Rows[static_cast<std::size_t>(i)];
         const QString number = QString::number(i + 1);
         row.caption = new QLabel(QStringLiteral("Ch ") + number);
@@ -231,7 +231,7 @@ QWidget* NewTableDialog::buildRows() {
         connect(row.shape, &QComboBox::currentIndexChanged, this, [this, i] { shapeChanged(i); });
         shapeChanged(i);
     }
-    grid->setRowStretch(kMaxChannels + 1, 1);
+    grid->setRowStretch(kBoardChannels + 1, 1);
     return rows;
 }
 
@@ -324,7 +324,7 @@ QString NewTableDialog::targetPath() const {
 
 void NewTableDialog::refresh() {
     const int channels = ChannelsSpin->value();
-    for (int i = 0; i < kMaxChannels; ++i) {
+    for (int i = 0; i < kBoardChannels; ++i) {
         const ChannelRow& row = Rows[static_cast<std::size_t>(i)];
         for (QWidget* w : {static_cast<QWidget*>(row.caption), static_cast<QWidget*>(row.shape),
                            static_cast<QWidget*>(row.frequency),
@@ -438,7 +438,7 @@ void NewTableDialog::refresh() {
 }
 
 void NewTableDialog::useNearest() {
-    if (plan_.clean || plan_.nearestHz.size() > kMaxChannels)
+    if (plan_.clean || plan_.nearestHz.size() > kBoardChannels)
         return;
     const std::vector<double> nearest = plan_.nearestHz;
     for (std::size_t i = 0; i < nearest.size(); ++i) {

@@ -6,9 +6,9 @@
 // pane's folder and loaded as Load does. Every problem shows in the dialog itself, never in a
 // box, so nothing waits on the user but the dialog.
 
+#include "board/board_limits.h"
 #include "gen/loop_plan.h"
 #include "gen/wave_spec.h"
-#include "table/board_range.h"
 
 #include <QDialog>
 #include <QString>
@@ -46,8 +46,6 @@ class NewTableDialog : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kMaxChannels = 16;
-
     NewTableDialog(const NewTableSettings& settings, QWidget* parent = nullptr);
     ~NewTableDialog() override;
 
@@ -66,7 +64,7 @@ class NewTableDialog : public QDialog {
     QSpinBox* ChannelsSpin = nullptr;
     QSpinBox* SeedSpin = nullptr;
     QSpinBox* MaxRowsSpin = nullptr;
-    std::array<ChannelRow, kMaxChannels> Rows;
+    std::array<ChannelRow, kBoardChannels> Rows;
     LoopPlot* Plot = nullptr;
     QLabel* LengthLabel = nullptr;
     QLabel* MessagesLabel = nullptr; // problems that stop the saving, then warnings

@@ -111,7 +111,7 @@ void OutsideDestroyTest::theMonitorDestroyedFromOutsideEndsItsRecordingAndComesB
     auto picker = std::make_unique<arb::test::AnsweringPicker>();
     picker->answer = path;
     QWidget mainWindow;
-    arb::BoardMonitor monitor(observed, &board, clock, std::move(picker),
+    arb::BoardMonitor monitor(observed, board.description(), clock, std::move(picker),
                               std::make_unique<arb::test::CapturedMessages>(), &mainWindow);
     monitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&monitor));

@@ -46,5 +46,30 @@ TEST(ActiveBoard, FallsBackToTheSimulatedBoardWarningOnlyWhenALibraryIsBroken) {
     }
 }
 
+// The window, the monitor and arbplay say of the board only what its description says.
+TEST(ActiveBoard, DescribesTheBoardItDrivesAndWhy) {
+    const ActiveBoard library(RECORDING_BOARD_PATH);
+    EXPECT_TRUE(library.description().hardware);
+    EXPECT_FALSE(library.description().figures);
+    EXPECT_EQ(library.choice(), "playing on the board through " + VendorLibrary::DefaultName());
+
+    ActiveBoard absent("libarb_absent_board.so");
+    EXPECT_FALSE(absent.description().hardware);
+    EXPECT_EQ(absent.choice(), "no board library " + VendorLibrary::DefaultName() +
+                                   " found; playing on the simulated board, in real "
+                                   "time");
+    ASSERT_EQ(absent.board().setBoardRange(0, 1), 0u);
+    ASSERT_TRUE(absent.description().figures);
+    EXPECT_EQ(absent.description().figures().rangeCode, 1u);
+
+    const ActiveBoard broken(INCOMPLETE_BOARD_PATH);
+    EXPECT_TRUE(broken.warning().ends_with(" Using the simulated board instead."))
+        << broken.warning();
+    EXPECT_EQ(broken.choice(), broken.warning());
+
+    const ActiveBoard chosen(ActiveBoard::SimulatedOnly{});
+    EXPECT_EQ(chosen.choice(), "playing on the simulated board, as asked");
+}
+
 } // namespace
 } // namespace arb

@@ -228,11 +228,11 @@ TEST(SimulatedBoardErrors, EachBadArgumentGetsItsCodeAndChangesNothing) {
         SimulatedBoard board(clock);
         Board& dac = board;
         ASSERT_EQ(dac.outputSetCount(0, c.channels), 0u);
-        const SimulatedBoardFigures before = board.figures();
+        const BoardFigures before = board.figures();
         double rate = c.rateHz;
 
         EXPECT_EQ(c.call(dac, rate, samples.data()), code(c.expected));
-        SimulatedBoardFigures after = board.figures();
+        BoardFigures after = board.figures();
         if (c.expected == Result::Ok) {
             EXPECT_EQ(after.rejectedCalls, 0u);
             continue;
@@ -294,7 +294,7 @@ TEST_F(SimulatedBoardTest, FiguresAfterARun) {
     // 600 scans into a 256-deep buffer at 1 kHz: the last call returned at 344 ms.
     EXPECT_EQ(clock.elapsed(), 344ms);
     clock.advance(100ms);
-    SimulatedBoardFigures expected;
+    BoardFigures expected;
     expected.scansSent = 600;
     expected.scansPlayed = 444;
     expected.blocksReceived = 30;

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
+#include "cli/option_parser.h"
+
+#include "cli/arbgen_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,20 @@ TEST(Arguments, BadCommandLinesSayWhatIsWrong) {
         EXPECT_EQ(parsed.request, Request::BadUsage) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
     }
+}
+
+// The help texts are laid out by hand: they must still state the limits the options check.
+TEST(Arguments, HelpStatesTheBoardsLimits) {
+    const std::string help(HelpText());
+    const std::string channels = std::to_string(kBoardChannels);
+    const std::string rates =
+        std::to_string(kMinSampleRateHz) + "-" + std::to_string(kMaxSampleRateHz) + " Hz";
+    EXPECT_NE(help.find("channels to drive, 1-" + channels + " "), std::string::npos);
+    EXPECT_NE(help.find("at most " + channels + ")"), std::string::npos);
+    EXPECT_NE(help.find("sample clock, " + rates), std::string::npos);
+    EXPECT_NE(help.find(RangeRule().substr(std::string("must be ").size()) + ";"),
+              std::string::npos);
+    EXPECT_NE(std::string(GenerateHelpText()).find("made for, " + rates), std::string::npos);
 }
 
 TEST(Arguments, HelpAndVersionAnswerWhenMet) {

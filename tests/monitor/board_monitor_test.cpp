@@ -61,8 +61,8 @@ struct MonitorFixture {
         auto ownedMessages = std::make_unique<CapturedMessages>();
         picker = ownedPicker.get();
         messages = ownedMessages.get();
-        monitor = std::make_unique<BoardMonitor>(observed, &board, clock, std::move(ownedPicker),
-                                                 std::move(ownedMessages));
+        monitor = std::make_unique<BoardMonitor>(observed, board.description(), clock,
+                                                 std::move(ownedPicker), std::move(ownedMessages));
         monitor->show();
     }
     // A run as playback starts it.
@@ -96,8 +96,8 @@ struct VendorFixture {
     test::RecordingBoard recorder;
     ObservedBoard observed{recorder, clock};
     Board& dac = observed;
-    BoardMonitor monitor{observed, nullptr, clock, std::make_unique<AnsweringPicker>(),
-                         std::make_unique<CapturedMessages>()};
+    BoardMonitor monitor{observed, LibraryBoard::Description(), clock,
+                         std::make_unique<AnsweringPicker>(), std::make_unique<CapturedMessages>()};
 };
 
 // Counts the events of one type that reach the objects it filters.
@@ -186,12 +186,19 @@ class BoardMonitorTest : public QObject {
                      "Board Monitor — Simulated Board (no hardware) — ARB Demo " ARB_VERSION));
         QVERIFY(simulated.monitor->Banner->isVisible());
         QVERIFY(simulated.monitor->Banner->text().contains(QStringLiteral("no hardware")));
+        // Made from the board's description: word for word what it has always said.
+        QCOMPARE(simulated.monitor->Banner->text(),
+                 QStringLiteral("Simulated board: no hardware is connected. This window shows "
+                                "what the board would put on its outputs."));
 
         VendorFixture vendor;
         QCOMPARE(vendor.monitor.windowTitle(),
                  QStringLiteral("Board Monitor — Sent to the Board — ARB Demo " ARB_VERSION));
         QVERIFY(vendor.monitor.Banner->text().contains(
             QStringLiteral("not what the board put on its outputs")));
+        QCOMPARE(vendor.monitor.Banner->text(),
+                 QStringLiteral("This window shows what the program sent to the board, not what "
+                                "the board put on its outputs."));
         vendor.monitor.show();
         vendor.monitor.refresh();
         QCOMPARE(vendor.monitor.Figures->FillValue->text(), QStringLiteral("not reported"));
@@ -551,7 +558,7 @@ class BoardMonitorTest : public QObject {
         const QString path = folder.filePath(QStringLiteral("vendor.csv"));
         auto picker = std::make_unique<AnsweringPicker>();
         picker->answer = path;
-        BoardMonitor monitor(f.observed, nullptr, f.clock, std::move(picker),
+        BoardMonitor monitor(f.observed, LibraryBoard::Description(), f.clock, std::move(picker),
                              std::make_unique<CapturedMessages>());
         monitor.show();
         f.dac.reloadDeviceLinks();
@@ -584,8 +591,8 @@ class BoardMonitorTest : public QObject {
             picker->answer = path;
             auto messages = std::make_unique<CapturedMessages>();
             const CapturedMessages* said = messages.get();
-            BoardMonitor monitor(f.observed, nullptr, f.clock, std::move(picker),
-                                 std::move(messages));
+            BoardMonitor monitor(f.observed, LibraryBoard::Description(), f.clock,
+                                 std::move(picker), std::move(messages));
             f.recorder.setHook([&](const test::CallEvent& call) {
                 if (call.op == test::BoardOp::OutputProcess && call.opNumber == 2)
                     *call.rate = written;

@@ -165,7 +165,8 @@ class MonitorSmallestTest : public QObject {
         SimulatedBoard board{clock};
         ObservedBoard observed{board, clock};
         Board& dac = observed;
-        BoardMonitor monitor(observed, &board, clock, std::make_unique<test::AnsweringPicker>(),
+        BoardMonitor monitor(observed, board.description(), clock,
+                             std::make_unique<test::AnsweringPicker>(),
                              std::make_unique<test::CapturedMessages>());
         monitor.setMinimumSize(BoardMonitorMinimumSize());
         monitor.resize(BoardMonitorMinimumSize());

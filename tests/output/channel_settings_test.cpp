@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "table/channel_settings.h"
-#include "table/play_controls.h"
+#include "output/channel_settings.h"
+#include "output/play_controls.h"
 
 #include <gtest/gtest.h>
 

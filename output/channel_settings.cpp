@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "channel_settings.h"
+#include "output/channel_settings.h"
 
 #include <algorithm>
 
 namespace arb {
 
 ChannelCountPlan PlanChannelCount(std::size_t oldCount, std::size_t columns, int boardRangeIndex) {
-    const std::size_t newCount = std::min(columns, kMaxChannelSettings);
+    const std::size_t newCount = std::min<std::size_t>(columns, kBoardChannels);
     ChannelCountPlan plan;
     plan.kept = std::min(oldCount, newCount);
     plan.removedFrom = plan.kept;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "board_range.h"
+#include "board/board_limits.h"
 
 #include <cstddef>
 #include <vector>
@@ -16,12 +16,9 @@ struct NewChannelSetting {
     bool operator==(const NewChannelSetting&) const = default;
 };
 
-// Only this many channels can play, so only the first this many columns get a range setting: a
-// file of many thousand columns costs no more controls than one of sixteen.
-inline constexpr std::size_t kMaxChannelSettings = 16;
-
-// What SetChannelCount does to go from `oldCount` settings to `columns` columns, of which at most
-// the first kMaxChannelSettings get a setting: settings below `kept` stay untouched, those from
+// What SetChannelCount does to go from `oldCount` settings to `columns` columns. Only the first
+// kBoardChannels columns get a setting, as no more can play: a file of many thousand columns
+// costs no more controls than a narrow one. Settings below `kept` stay untouched, those from
 // `kept` to oldCount - 1 are destroyed in ascending order, and `created` lists the new ones in
 // ascending order.
 struct ChannelCountPlan {
