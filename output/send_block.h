@@ -10,7 +10,7 @@
 namespace arb {
 
 // The largest block: 20 scans of 16 channels (640 bytes).
-inline constexpr std::size_t kMaxBlockSamples = 20 * 16;
+inline constexpr std::size_t kMaxBlockSamples = std::size_t{20} * 16;
 
 // Hands one block to the board's DACOutputProcess with the address of the rate, which the board
 // may write back. The export takes a writable pointer, so the board gets a copy of the block: a
