@@ -81,9 +81,7 @@ double WindowDataWork(const BenchFile& file) {
     return Now() - start;
 }
 
-} // namespace
-
-int main() {
+void Measure() {
     std::printf("== arbplay_bench: start to first block (medians of fresh processes) ==\n");
     const BenchFile file = BigFile();
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
@@ -100,4 +98,17 @@ int main() {
     const Figures arbplay{Summarise(seconds), Summarise(peaks)};
     PrintFigures("arbplay FILE: start to first block, exit", arbplay);
     PrintVerdict("arbplay / window data work", arbplay.seconds.median / window.seconds.median, 1.1);
+}
+
+} // namespace
+
+// A failure ends the run with its message and a failing status, once destructors have run.
+int main() {
+    try {
+        Measure();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arbplay_bench: %s\n", e.what());
+        return 1;
+    }
 }

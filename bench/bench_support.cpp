@@ -150,7 +150,7 @@ Sample MeasureInChild(const std::function<double()>& work) {
         // The peak counts from here: forget the parent's history.
         if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", refs);
-            std::fclose(refs);
+            (void)std::fclose(refs); // best effort: the peak then counts from the start
         }
         const double baseKB = ReadStatusKB("VmRSS:");
         Sample sample;

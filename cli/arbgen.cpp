@@ -135,7 +135,7 @@ int RunArbgen(const GenerateOptions& options, std::FILE* out, std::FILE* err) {
         if (std::fflush(file) != 0)
             throw WriteFailed{errno};
     } catch (const WriteFailed& failure) {
-        std::fclose(file);
+        (void)std::fclose(file); // the partial file is removed: its close has nothing to keep
         RemoveFile(partial);
         Say(err, "could not write " + Quoted(path) + ": " + std::strerror(failure.error));
         return kGenerateExitCannotWrite;

@@ -295,7 +295,7 @@ bool ScanRecorder::putInPlace() noexcept {
 
 void ScanRecorder::discard() noexcept {
     if (file_ != nullptr)
-        std::fclose(file_);
+        (void)std::fclose(file_); // discarded: nothing of it is kept
     file_ = nullptr;
     if (replacesTarget_) {
         std::error_code notRemoved;
