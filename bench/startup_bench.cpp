@@ -38,9 +38,7 @@ double StartToIdle(double start) {
     return seconds;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--once") { // one start, timed from here
         const double start = Now();
         std::printf("%.6f\n", StartToIdle(start));
@@ -52,6 +50,7 @@ int main(int argc, char** argv) {
     std::vector<double> fromMain, fromLaunch;
     for (int run = 0; run < 7; ++run) {
         const double launched = Now();
+        // NOLINTNEXTLINE(cert-env33-c): a launch through the shell, as a user starts the program
         std::FILE* child =
             popen((std::string("\"") + argv[0] + "\" --once 2>/dev/null").c_str(), "r");
         double seconds = -1;
@@ -66,4 +65,16 @@ int main(int argc, char** argv) {
     std::printf("  launch to exit after that          %.3f s [%.3f..%.3f]\n", launch.median,
                 launch.min, launch.max);
     PrintVerdict("start-up from main(), s / 0.5 s", main.median / 0.5, 1.0);
+}
+
+} // namespace
+
+// A failure ends the run with its message and a failing status, once destructors have run.
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "startup_bench: %s\n", e.what());
+        return 1;
+    }
 }

@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -298,9 +299,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     QFile::remove(recordPath);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const double maxLoad = argc > 2 ? std::atof(argv[2]) : 1.0;
     const double waitSeconds = argc > 3 ? std::atof(argv[3]) : 300.0;
@@ -315,4 +314,16 @@ int main(int argc, char** argv) {
                 display.name().c_str(), seconds);
     for (const Pass pass : {Pass::Plain, Pass::Monitor, Pass::Recording})
         RunPass(file, pass, seconds, maxLoad, waitSeconds, printEvents);
+}
+
+} // namespace
+
+// A failure ends the run with its message and a failing status, once destructors have run.
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "window_stream_bench: %s\n", e.what());
+        return 1;
+    }
 }

@@ -42,6 +42,7 @@
 
 #include <cfenv>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -167,9 +168,7 @@ void StartOnFolder(const std::string& folder, int files, double maxLoad, double 
                  1.0);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const double maxLoad = argc > 1 ? std::atof(argv[1]) : 1.0;
     const double waitSeconds = argc > 2 ? std::atof(argv[2]) : 300.0;
     const bool printEvents = argc > 3 && std::string(argv[3]) == "--events";
@@ -243,4 +242,16 @@ int main(int argc, char** argv) {
         QFile::remove(added);
     }
     StartOnFolder(folder, kFiles, maxLoad, waitSeconds);
+}
+
+} // namespace
+
+// A failure ends the run with its message and a failing status, once destructors have run.
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "window_work_bench: %s\n", e.what());
+        return 1;
+    }
 }
