@@ -189,9 +189,7 @@ void BenchScaling() {
     std::printf("  load average after: %.2f\n", LoadAverage());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const bool scaling = argc > 1 && std::string(argv[1]) == "--scaling";
     const XDisplay display;
     std::printf("== first_block_bench: the real window on xcb (%s), Load click to first block, "
@@ -201,4 +199,17 @@ int main(int argc, char** argv) {
         BenchScaling();
     else
         BenchFileA(3);
+    return 0;
+}
+
+} // namespace
+
+// A failure ends the run with its message and a failing status, once destructors have run.
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "first_block_bench: %s\n", e.what());
+        return 1;
+    }
 }

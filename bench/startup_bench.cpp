@@ -50,7 +50,6 @@ int Measure(int argc, char** argv) {
     std::vector<double> fromMain, fromLaunch;
     for (int run = 0; run < 7; ++run) {
         const double launched = Now();
-        // NOLINTNEXTLINE(cert-env33-c): a launch through the shell, as a user starts the program
         std::FILE* child =
             popen((std::string("\"") + argv[0] + "\" --once 2>/dev/null").c_str(), "r");
         double seconds = -1;
@@ -65,6 +64,7 @@ int Measure(int argc, char** argv) {
     std::printf("  launch to exit after that          %.3f s [%.3f..%.3f]\n", launch.median,
                 launch.min, launch.max);
     PrintVerdict("start-up from main(), s / 0.5 s", main.median / 0.5, 1.0);
+    return 0;
 }
 
 } // namespace

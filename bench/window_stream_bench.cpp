@@ -314,6 +314,7 @@ int Measure(int argc, char** argv) {
                 display.name().c_str(), seconds);
     for (const Pass pass : {Pass::Plain, Pass::Monitor, Pass::Recording})
         RunPass(file, pass, seconds, maxLoad, waitSeconds, printEvents);
+    return 0;
 }
 
 } // namespace

@@ -242,6 +242,7 @@ int Measure(int argc, char** argv) {
         QFile::remove(added);
     }
     StartOnFolder(folder, kFiles, maxLoad, waitSeconds);
+    return 0;
 }
 
 } // namespace
