@@ -102,13 +102,9 @@ void Measure() {
 
 } // namespace
 
-// A failure ends the run with its message and a failing status, once destructors have run.
 int main() {
-    try {
+    return MainOf("arbplay_bench", [] {
         Measure();
         return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "arbplay_bench: %s\n", e.what());
-        return 1;
-    }
+    });
 }

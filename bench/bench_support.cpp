@@ -209,4 +209,13 @@ void Keep(std::size_t value) {
     asm volatile("" : : "r"(value) : "memory");
 }
 
+int MainOf(const char* name, const std::function<int()>& measure) {
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
+}
+
 } // namespace arb::bench

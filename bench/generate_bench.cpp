@@ -95,13 +95,9 @@ void Measure() {
 
 } // namespace
 
-// A failure ends the run with its message and a failing status, once destructors have run.
 int main() {
-    try {
+    return MainOf("generate_bench", [] {
         Measure();
         return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "generate_bench: %s\n", e.what());
-        return 1;
-    }
+    });
 }

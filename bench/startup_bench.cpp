@@ -69,12 +69,6 @@ int Measure(int argc, char** argv) {
 
 } // namespace
 
-// A failure ends the run with its message and a failing status, once destructors have run.
 int main(int argc, char** argv) {
-    try {
-        return Measure(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "startup_bench: %s\n", e.what());
-        return 1;
-    }
+    return MainOf("startup_bench", [&] { return Measure(argc, argv); });
 }

@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -319,12 +318,6 @@ int Measure(int argc, char** argv) {
 
 } // namespace
 
-// A failure ends the run with its message and a failing status, once destructors have run.
 int main(int argc, char** argv) {
-    try {
-        return Measure(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "window_stream_bench: %s\n", e.what());
-        return 1;
-    }
+    return MainOf("window_stream_bench", [&] { return Measure(argc, argv); });
 }

@@ -42,7 +42,6 @@
 
 #include <cfenv>
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <string>
 
@@ -247,12 +246,6 @@ int Measure(int argc, char** argv) {
 
 } // namespace
 
-// A failure ends the run with its message and a failing status, once destructors have run.
 int main(int argc, char** argv) {
-    try {
-        return Measure(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "window_work_bench: %s\n", e.what());
-        return 1;
-    }
+    return MainOf("window_work_bench", [&] { return Measure(argc, argv); });
 }
