@@ -81,9 +81,7 @@ double WindowDataWork(const BenchFile& file) {
     return Now() - start;
 }
 
-} // namespace
-
-int main() {
+void Measure() {
     std::printf("== arbplay_bench: start to first block (medians of fresh processes) ==\n");
     const BenchFile file = BigFile();
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", file.path.c_str(), file.rows, file.columns,
@@ -100,4 +98,13 @@ int main() {
     const Figures arbplay{Summarise(seconds), Summarise(peaks)};
     PrintFigures("arbplay FILE: start to first block, exit", arbplay);
     PrintVerdict("arbplay / window data work", arbplay.seconds.median / window.seconds.median, 1.1);
+}
+
+} // namespace
+
+int main() {
+    return MainOf("arbplay_bench", [] {
+        Measure();
+        return 0;
+    });
 }

@@ -150,7 +150,7 @@ Sample MeasureInChild(const std::function<double()>& work) {
         // The peak counts from here: forget the parent's history.
         if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", refs);
-            std::fclose(refs);
+            (void)std::fclose(refs); // best effort: the peak then counts from the start
         }
         const double baseKB = ReadStatusKB("VmRSS:");
         Sample sample;
@@ -207,6 +207,15 @@ bool PrintVerdict(const std::string& target, double ratio, double limit) {
 
 void Keep(std::size_t value) {
     asm volatile("" : : "r"(value) : "memory");
+}
+
+int MainOf(const char* name, const std::function<int()>& measure) {
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
 }
 
 } // namespace arb::bench

@@ -67,4 +67,9 @@ bool PrintVerdict(const std::string& target, double ratio, double limit);
 // Keeps the optimiser from dropping a result.
 void Keep(std::size_t value);
 
+// A benchmark's main: runs `measure` and gives its status; an exception ends the run with its
+// message after "name: " and status 1, once destructors have run, rather than through
+// std::terminate.
+int MainOf(const char* name, const std::function<int()>& measure);
+
 } // namespace arb::bench

@@ -189,9 +189,7 @@ void BenchScaling() {
     std::printf("  load average after: %.2f\n", LoadAverage());
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const bool scaling = argc > 1 && std::string(argv[1]) == "--scaling";
     const XDisplay display;
     std::printf("== first_block_bench: the real window on xcb (%s), Load click to first block, "
@@ -201,4 +199,11 @@ int main(int argc, char** argv) {
         BenchScaling();
     else
         BenchFileA(3);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return MainOf("first_block_bench", [&] { return Measure(argc, argv); });
 }

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,13 +45,12 @@ std::size_t Write(const gen::LoopPlan& plan, const std::string& path) {
     gen::WriteTableText(plan, table, 1, true, [&](std::string_view piece) {
         bytes += std::fwrite(piece.data(), 1, piece.size(), file);
     });
-    std::fclose(file);
+    if (std::fclose(file) != 0) // else a later load would measure a cut file
+        throw std::runtime_error("cannot write " + path);
     return bytes;
 }
 
-} // namespace
-
-int main() {
+void Measure() {
     std::printf("== generate_bench: writing a generated table against loading it ==\n");
     std::vector<gen::WaveSpec> waves;
     for (const char* text : kWaves)
@@ -58,7 +58,7 @@ int main() {
     const gen::LoopPlan plan =
         gen::PlanLoop(waves, 1000, gen::kDefaultMaxRows, gen::FrequencyChoice::Asked);
     const std::string path = Folder() + "/generated-16x1000000.tsv";
-    std::system(("mkdir -p '" + Folder() + "'").c_str());
+    std::filesystem::create_directories(Folder());
     const std::size_t bytes = Write(plan, path);
     std::printf("%s: %zu rows x %zu columns, %.1f MB\n", path.c_str(), plan.rows, waves.size(),
                 static_cast<double>(bytes) / 1e6);
@@ -91,4 +91,13 @@ int main() {
                 write.seconds.median / load.seconds.median);
     PrintVerdict("writing time / loading and converting",
                  write.seconds.median / loadAndConvert.seconds.median, 0.5);
+}
+
+} // namespace
+
+int main() {
+    return MainOf("generate_bench", [] {
+        Measure();
+        return 0;
+    });
 }

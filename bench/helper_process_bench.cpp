@@ -331,7 +331,14 @@ void PrintSpread(const char* way, const char* how, const Spread& s) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const double pacedSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    char* end = nullptr;
+    const double pacedSeconds = argc > 1 ? std::strtod(argv[1], &end) : 10.0;
+    // A mistyped argument would otherwise run 0 s, or convert a negative count to size_t.
+    if (argc > 1 &&
+        (end == argv[1] || *end != '\0' || !(pacedSeconds >= 0 && pacedSeconds < 1e6))) {
+        std::fprintf(stderr, "usage: helper_process_bench [paced seconds per way, default 10]\n");
+        return 2;
+    }
     const std::size_t pacedBlocks = static_cast<std::size_t>(pacedSeconds / kBlockSeconds);
     constexpr std::size_t kBackToBack = 50'000;
     std::printf("== helper_process_bench: the board's calls in a helper process, blocks of %u "

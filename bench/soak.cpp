@@ -98,7 +98,7 @@ double ResidentMiB() {
         if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
             resident = 0;
         }
-        std::fclose(statm);
+        (void)std::fclose(statm); // read only: nothing to lose
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);

@@ -38,9 +38,7 @@ double StartToIdle(double start) {
     return seconds;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--once") { // one start, timed from here
         const double start = Now();
         std::printf("%.6f\n", StartToIdle(start));
@@ -66,4 +64,11 @@ int main(int argc, char** argv) {
     std::printf("  launch to exit after that          %.3f s [%.3f..%.3f]\n", launch.median,
                 launch.min, launch.max);
     PrintVerdict("start-up from main(), s / 0.5 s", main.median / 0.5, 1.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return MainOf("startup_bench", [&] { return Measure(argc, argv); });
 }

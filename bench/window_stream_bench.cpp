@@ -298,9 +298,7 @@ void RunPass(const BenchFile& file, Pass pass, double seconds, double maxLoad, d
     QFile::remove(recordPath);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const double maxLoad = argc > 2 ? std::atof(argv[2]) : 1.0;
     const double waitSeconds = argc > 3 ? std::atof(argv[3]) : 300.0;
@@ -315,4 +313,11 @@ int main(int argc, char** argv) {
                 display.name().c_str(), seconds);
     for (const Pass pass : {Pass::Plain, Pass::Monitor, Pass::Recording})
         RunPass(file, pass, seconds, maxLoad, waitSeconds, printEvents);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return MainOf("window_stream_bench", [&] { return Measure(argc, argv); });
 }

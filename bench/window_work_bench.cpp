@@ -167,9 +167,7 @@ void StartOnFolder(const std::string& folder, int files, double maxLoad, double 
                  1.0);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     const double maxLoad = argc > 1 ? std::atof(argv[1]) : 1.0;
     const double waitSeconds = argc > 2 ? std::atof(argv[2]) : 300.0;
     const bool printEvents = argc > 3 && std::string(argv[3]) == "--events";
@@ -243,4 +241,11 @@ int main(int argc, char** argv) {
         QFile::remove(added);
     }
     StartOnFolder(folder, kFiles, maxLoad, waitSeconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return MainOf("window_work_bench", [&] { return Measure(argc, argv); });
 }

@@ -61,9 +61,9 @@ std::uint32_t ObservedBoard::outputProcess(std::uint32_t device, double* rateHz,
     // Re-linking starts a new stream but does not empty the board's buffer: a run started inside
     // another (Play pressed during Repeat) plays after what the outer run already sent.
     const BoardClock::time_point playsAt = std::max(outputEnds_, called);
-    const double scans = static_cast<double>(sampleCount / channels);
-    outputEnds_ = playsAt + std::chrono::round<BoardClock::duration>(
-                                std::chrono::duration<double>(scans / *rateHz));
+    const std::uint32_t scans = sampleCount / channels; // whole: checked above
+    outputEnds_ = playsAt + std::chrono::round<BoardClock::duration>(std::chrono::duration<double>(
+                                static_cast<double>(scans) / *rateHz));
     const bool startsStream = !streaming_;
     streaming_ = true;
     if (observer_)

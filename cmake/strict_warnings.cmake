@@ -20,6 +20,7 @@ function(arb_strict_warnings target)
     -Wshadow -Wconversion -Wsign-conversion -Wmissing-declarations
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>
     $<$<BOOL:${ARB_WERROR}>:-Werror>)
+  arb_analyze(${target}) # the same targets are the ones clang-tidy checks (cmake/analyze.cmake)
 endfunction()
 
 # Every compiled target defined in DIR and the folders below it that lie inside the project's

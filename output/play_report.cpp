@@ -50,7 +50,7 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
     } else if (digitCount <= exponent + 1) {
         text = digits + std::string(static_cast<std::size_t>(exponent + 1 - digitCount), '0');
     } else {
-        const auto pointAt = static_cast<std::size_t>(exponent + 1);
+        const auto pointAt = static_cast<std::size_t>(exponent) + 1; // exponent >= 0 here
         text = digits.substr(0, pointAt) + decimalSeparator + digits.substr(pointAt);
     }
     return text;

@@ -3,11 +3,8 @@
 # Checks the source tree before anything is built, in a second or two:
 #   - every C/C++ file is formatted as .clang-format says;
 #   - every source file (C/C++, CMake, shell) starts with its SPDX licence line;
-#   - no layer includes a layer above it: files/ includes only itself and platform/ (the Windows
-#     text helpers under all), table/ and board/ add files/, output/ adds table/ and board/,
-#     monitor/ adds output/, gen/ includes output/, table/, board/ and files/, cli/ adds gen/ and
-#     monitor/; nothing below app/ includes Qt; inside app/, shared/ includes neither window/ nor
-#     monitor/, and those two not each other.
+#   - every folder includes only what docs/architecture.md's table says it may (the one statement
+#     of those rules; the code below enforces it, so change both together).
 # Prints one line per problem, naming the file and the fix, and fails if there is any.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -59,7 +56,7 @@ for file in "${build_files[@]}"; do
 done
 
 # Includes. A quoted include names a header of the project: "layer/x.h", or "x.h" beside the file.
-allowed_layers() { # folder -> the layers its files may include
+allowed_layers() { # folder -> the layers its files may include (docs/architecture.md)
     case "$1" in
     files) echo "files platform" ;;
     table) echo "table files platform" ;;
@@ -88,8 +85,7 @@ for layer in files table board output monitor gen cli app; do
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' "$layer" --include='*.cpp' --include='*.h' --include='*.c')
 done
 
-# Inside app/: the window and the monitor are built on the shared parts and know nothing of each
-# other; only the start-up at app/'s top joins them.
+# Inside app/: its parts' rows of the same table.
 allowed_app_parts() { # part of app/ -> the parts of app/ its files may include
     case "$1" in
     shared) echo "shared" ;;

@@ -92,12 +92,13 @@ void TablePreviewPlot::setTable(const PlaySettings& settings) {
 void TablePreviewPlot::convertEveryRow() {
     cancelled_ = false;
     const std::uint64_t generation = ++generation_;
-    const auto finish = [this, generation](std::shared_ptr<TablePreview> preview, QString failure) {
+    const auto finish = [this, generation](const std::shared_ptr<TablePreview>& preview,
+                                           QString failure) {
         if (generation != generation_)
             return; // a later table replaced this one
         if (preview)
             overview_ = std::move(*preview);
-        failure_ = failure;
+        failure_ = std::move(failure);
         update();
         emit completed();
     };
@@ -184,8 +185,11 @@ void TablePreviewPlot::paintTimeAxis(QPainter& painter, const QRect& area) const
     if (count_ == 0)
         return;
     const double step = RoundStep(static_cast<double>(count_) * 90 / std::max(area.width(), 1));
-    for (double row = std::ceil(static_cast<double>(first_) / step) * step;
-         row <= static_cast<double>(first_ + count_); row += step) {
+    // Each line from its index: steps added up could drift past the last line or off a label.
+    const double last = static_cast<double>(first_ + count_);
+    for (auto k = static_cast<long long>(std::ceil(static_cast<double>(first_) / step));
+         static_cast<double>(k) * step <= last; ++k) {
+        const double row = static_cast<double>(k) * step;
         const int x = static_cast<int>(std::lround(xForRow(area, row)));
         painter.setPen(kGrid);
         painter.drawLine(x, area.top(), x, area.bottom());
@@ -266,7 +270,7 @@ QString TablePreviewPlot::emptyText() const {
         return QStringLiteral("Load a table to see it here before playing it");
     if (!complete())
         return QStringLiteral("Converting the table…");
-    if (const QString error = conversionError(); !error.isEmpty())
+    if (QString error = conversionError(); !error.isEmpty())
         return error;
     return QStringLiteral("The table has no rows");
 }

@@ -92,7 +92,9 @@ FontChoice AdoptMessageFont(const std::optional<MessageFontInfo>& system,
         return {"Tahoma", std::abs(current.points)};
     }
     std::string face = CutFace(system->faceName);
-    return {face.empty() ? current.face : std::move(face), MessageFontPoints(system->lfHeight)};
+    if (face.empty())
+        face = current.face;
+    return {std::move(face), MessageFontPoints(system->lfHeight)};
 }
 
 std::optional<MessageFontInfo> MessageFontOf(const QFont& desktop, int screenPixelsPerInch) {

@@ -309,7 +309,7 @@ void TracePlot::paintTraces(QPainter& painter, const std::vector<CodeSpan>& span
     painter.save();
     painter.setClipRect(area);
     QPolygonF line;
-    line.reserve(static_cast<qsizetype>(2 * columns));
+    line.reserve(2 * static_cast<qsizetype>(columns));
     for (std::size_t ch = 0; ch < channels; ++ch) {
         const auto channel = static_cast<std::uint32_t>(ch);
         if (!shown_[ch])

@@ -204,7 +204,8 @@ void FilePane::fillFolders(const QStringList& subFolders) {
     for (const QString& path : chain) {
         const QString name =
             QDir(path).isRoot() ? QDir::toNativeSeparators(path) : QFileInfo(path).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name);
+        auto* item = new QListWidgetItem(
+            open, QString(static_cast<qsizetype>(depth) * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, path);
         folders_->addItem(item);
         current = item;
@@ -212,7 +213,8 @@ void FilePane::fillFolders(const QStringList& subFolders) {
     }
     const QDir here(folder_);
     for (const QString& name : subFolders) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name);
+        auto* item = new QListWidgetItem(
+            closed, QString(static_cast<qsizetype>(depth) * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, here.absoluteFilePath(name));
         folders_->addItem(item);
     }

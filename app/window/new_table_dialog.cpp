@@ -308,8 +308,7 @@ QString NewTableDialog::uniqueName(const QString& name) const {
         return name;
     const QFileInfo info(name);
     for (int n = 2;; ++n) {
-        const QString numbered =
-            info.completeBaseName() + QStringLiteral("-%1.").arg(n) + info.suffix();
+        QString numbered = info.completeBaseName() + QStringLiteral("-%1.").arg(n) + info.suffix();
         if (!QFileInfo::exists(folder.filePath(numbered)))
             return numbered;
     }

@@ -28,7 +28,7 @@ QString ShortenedPath(const QString& path, int room, const QFontMetrics& metrics
 // fonts and systems). Empty when `make` gives up.
 template <class Make> QString FitWhole(int room, const QFontMetrics& metrics, Make make) {
     for (int budget = room; budget > 0;) {
-        const QString text = make(budget);
+        QString text = make(budget);
         const int over = metrics.horizontalAdvance(text) - room;
         if (text.isEmpty() || over <= 0)
             return text;
@@ -40,12 +40,12 @@ template <class Make> QString FitWhole(int room, const QFontMetrics& metrics, Ma
 } // namespace
 
 QString FitStatusText(const StatusText& status, int room, const QFontMetrics& metrics) {
-    const QString whole = status.whole();
+    QString whole = status.whole();
     if (metrics.horizontalAdvance(whole) <= room)
         return whole;
     if (!status.path.isEmpty()) {
         const int rest = metrics.horizontalAdvance(status.before + status.after);
-        const QString withPath = FitWhole(room, metrics, [&](int budget) {
+        QString withPath = FitWhole(room, metrics, [&](int budget) {
             const QString path = ShortenedPath(status.path, budget - rest, metrics);
             // Empty where not even an ellipsis fits beside the rest.
             return path.isEmpty() ? QString() : status.before + path + status.after;

@@ -342,6 +342,7 @@ void BackgroundWorkTest::bigTablesAreFreedOffTheWindowsThread() {
             freedOn = std::this_thread::get_id();
             freed = true;
         }));
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the holder is the test
         const auto listing = table; // a second holder, as a text pane's listing is
     }
     QTRY_VERIFY(freed.load());

@@ -79,8 +79,8 @@ void ExamplesTest::everyExampleLoadsAndPlays() {
         QCOMPARE(blocks.size(), std::size_t{1});
         const std::vector<std::uint16_t>& samples = blocks.front()->samples;
         QCOMPARE(samples.size(), std::size_t(20 * c.channels));
-        const std::vector<std::uint16_t> scans1And2(samples.begin() + c.channels,
-                                                    samples.begin() + 3 * c.channels);
+        const std::vector<std::uint16_t> scans1And2(
+            samples.begin() + c.channels, samples.begin() + std::ptrdiff_t{3} * c.channels);
         QCOMPARE(scans1And2, c.scans1And2);
     }
 }

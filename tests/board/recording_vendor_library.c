@@ -59,8 +59,12 @@ static FILE* logFile(void) {
 static unsigned long envNumber(const char* name, int field) {
     const char* text = getenv(name);
     unsigned long values[2] = {0, 0};
-    if (text != NULL)
-        sscanf(text, "%lu %lu", &values[0], &values[1]);
+    if (text != NULL) {
+        /* strtoul, not sscanf: a number out of range gives ULONG_MAX, not undefined behaviour. */
+        char* end = NULL;
+        values[0] = strtoul(text, &end, 10);
+        values[1] = strtoul(end, NULL, 10);
+    }
     return values[field];
 }
 #else

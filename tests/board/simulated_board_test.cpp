@@ -68,7 +68,7 @@ TEST_F(SimulatedBoardTest, EachCallWaitsExactlyUntilItsBlockFits) {
             table.vendorWrite(0, kConfigRequest, static_cast<std::uint16_t>(c.depthValue),
                               kBufferDepthIndex, 0, nullptr);
         table.outputSetCount(0, c.channels);
-        std::vector<std::uint16_t> block(20 * c.channels);
+        std::vector<std::uint16_t> block(std::size_t{20} * c.channels);
         for (std::int64_t k = 1; k <= 40; ++k) {
             double rate = c.rateHz;
             ASSERT_EQ(table.outputProcess(0, &rate, static_cast<std::uint32_t>(block.size()),

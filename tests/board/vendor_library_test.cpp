@@ -99,7 +99,7 @@ TEST_F(BoundRecordingLibrary, VendorWriteArgumentsArriveIntact) {
 }
 
 TEST_F(BoundRecordingLibrary, OutputProcessGetsTheRateAddressAndBlockAndWritesTheRateBack) {
-    std::vector<std::uint16_t> buffer(3 * 40);
+    std::vector<std::uint16_t> buffer(std::size_t{3} * 40);
     for (std::size_t i = 0; i < buffer.size(); ++i)
         buffer[i] = static_cast<std::uint16_t>(0xF000 + i);
     double rateHz = 8191.5;

@@ -222,7 +222,7 @@ TEST_F(ArbgenProcess, ArbplayPlaysTheCodesOfTheGeneratorsVolts) {
     const ExtendedPrecision precision;
     for (const char* range : {"0-5V", "+-5V", "0-10V", "+-10V"}) {
         SCOPED_TRACE(range);
-        std::remove(logPath.c_str());
+        (void)std::remove(logPath.c_str()); // absent the first time
         const Finished play = Run(ARBPLAY_PATH, {"-R", range, "-r", "8192", file});
         ASSERT_EQ(play.status, 0) << play.err;
         std::vector<std::uint16_t> codes;

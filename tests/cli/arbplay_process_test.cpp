@@ -248,7 +248,7 @@ TEST_F(ArbplayProcess, ExitStatusesAndMessages) {
         std::vector<std::string> arguments = c.arguments;
         for (std::string& a : arguments)
             a = a == "WAVE" ? wave : a;
-        std::remove(logPath.c_str());
+        (void)std::remove(logPath.c_str()); // absent the first time
         const Finished run = Run(arguments, c.environment);
         EXPECT_EQ(run.status, c.status) << c.name;
         if (c.errStartOnly) {
@@ -286,7 +286,7 @@ TEST_F(ArbplayProcess, PlaysTablesAsTheirToolsWriteThem) {
     for (const test::ToolTable& t : test::ToolTables()) {
         SCOPED_TRACE(t.name);
         const std::string path = dir.write("table.csv", t.bytes);
-        std::remove(logPath.c_str());
+        (void)std::remove(logPath.c_str()); // absent the first time
         const Finished run = Run({path});
         if (!t.refusal.empty()) {
             EXPECT_EQ(run.status, 2);
@@ -384,7 +384,7 @@ TEST_F(ArbplayProcess, RecordingOverTheTableIsRefused) {
     for (const std::string& record :
          {wave, dir.path("link.tsv"), dir.path("hard.tsv"), dir.path("./wave.tsv")}) {
         SCOPED_TRACE(record);
-        std::remove(logPath.c_str());
+        (void)std::remove(logPath.c_str()); // absent the first time
         const Finished run = Run({"--record", record, wave});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "arbplay: --record names the file to play, '" + wave +
@@ -440,7 +440,7 @@ TEST_F(ArbplayProcess, TheRecordingKeepsWhatWasSentBefore) {
 TEST_F(ArbplayProcess, AStopSignalFromOutsideEndsAnEndlessPlay) {
     const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
     for (const auto& [signalNumber, exitStatus] : cases) {
-        std::remove(logPath.c_str());
+        (void)std::remove(logPath.c_str()); // absent the first time
         const pid_t pid = Start({"--loops", "0", wave});
         WaitForLog("DACOutputProcess", 3);
         kill(pid, signalNumber);

@@ -60,7 +60,7 @@ TEST(ProgressLine, RedrawsNeverWiderThanTheTerminal) {
     std::string written;
     for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
         written += static_cast<char>(c);
-    std::fclose(out);
+    (void)std::fclose(out); // a scratch file, read back already
     ASSERT_EQ(written.back(), '\n');
     EXPECT_EQ(written.find('\n'), written.size() - 1) << written;
     std::size_t draws = 0;

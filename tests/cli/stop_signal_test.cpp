@@ -46,7 +46,7 @@ TEST(StopSignals, EndAnEndlessPlayAtTheEndOfTheBlockUnderWay) {
         EXPECT_EQ(board.count(BoardOp::OutputProcess), 7u) << c.signalNumber;
         EXPECT_EQ(board.calls().back().op, BoardOp::OutputProcess);
         EXPECT_EQ(std::ftell(messages), 0L) << "a stop is no error";
-        std::fclose(messages);
+        (void)std::fclose(messages); // a scratch file, checked already
     }
     // The handlers gave the signals back to their default after the first; leave none behind.
     std::signal(SIGINT, SIG_DFL);

@@ -190,6 +190,7 @@ TEST(Waveform, SineAndLogarithmOfTheirOwnMatchTheLibrary) {
         // The library's argument 2 pi p is itself rounded, by up to 4.4e-16.
         ASSERT_NEAR(SinTwoPi(p), std::sin(2 * std::numbers::pi * p), 1e-15) << p;
     }
+    // NOLINTNEXTLINE(cert-flp30-c): a sweep over magnitudes; the number of steps is of no matter
     for (double x = 1e-300; x < 1e300; x *= 1.0173) {
         const double expected = std::log(x);
         ASSERT_NEAR(NaturalLog(x), expected, 4e-16 * std::max(1.0, std::fabs(expected))) << x;

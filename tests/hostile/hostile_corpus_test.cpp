@@ -233,6 +233,7 @@ std::vector<HostileFile> Corpus() {
     Made(
         files, "empty_lines_10M.tsv",
         [](const HostileDir& dir) {
+            // NOLINTNEXTLINE(bugprone-string-constructor): ten million lines on purpose
             return dir.write("empty_lines_10M.tsv", std::string(10'000'000, '\n') + "1\n");
         },
         Loads("empty_lines_10M.tsv - 10000001 Rows, 1 Cols", 1, {"\r\n", "\r\n"})
@@ -273,7 +274,7 @@ std::vector<HostileFile> PosixSpecialPaths() {
     Made(
         files, "socket.tsv",
         [](const HostileDir& dir) {
-            const std::string path = dir.path("socket.tsv");
+            std::string path = dir.path("socket.tsv"); // not const: returned by move
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             path.copy(address.sun_path, sizeof address.sun_path - 1);
@@ -298,7 +299,7 @@ std::vector<HostileFile> PosixSpecialPaths() {
         files, "locked/data.tsv",
         [](const HostileDir& dir) {
             std::filesystem::create_directory(dir.path("locked"));
-            const std::string path = dir.write("locked/data.tsv", "1\t2\n");
+            std::string path = dir.write("locked/data.tsv", "1\t2\n"); // returned by move
             std::filesystem::permissions(dir.path("locked"), std::filesystem::perms::none);
             return path;
         },

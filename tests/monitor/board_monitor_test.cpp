@@ -411,7 +411,7 @@ class BoardMonitorTest : public QObject {
             QSKIP("no /dev/full");
         MonitorFixture f;
         f.picker->answer = QStringLiteral("/dev/full");
-        const std::vector<std::uint16_t> table(20 * 16, 65535);
+        const std::vector<std::uint16_t> table(std::size_t{20} * 16, 65535);
         f.startRun(16, 3);
         QTest::mouseClick(f.monitor->RecordButton, Qt::LeftButton);
         QVERIFY(f.monitor->recording());
@@ -442,7 +442,7 @@ class BoardMonitorTest : public QObject {
         const QString path = folder.filePath(QStringLiteral("run.csv"));
         MonitorFixture f;
         f.picker->answer = path;
-        const std::vector<std::uint16_t> table(20 * 16, 65535);
+        const std::vector<std::uint16_t> table(std::size_t{20} * 16, 65535);
         f.startRun(16, 3);
         {
             const FileSizeLimit limit(100'000);
@@ -527,7 +527,7 @@ class BoardMonitorTest : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("closed.csv"));
         f.picker->answer = path;
-        std::vector<std::uint16_t> table(20 * 16 * 200);
+        std::vector<std::uint16_t> table(std::size_t{20} * 16 * 200);
         for (std::size_t i = 0; i < table.size(); ++i)
             table[i] = static_cast<std::uint16_t>(i * 7919);
         f.startRun(16, 3);

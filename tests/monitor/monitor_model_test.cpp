@@ -58,7 +58,7 @@ class MonitorModelOnBoard : public ::testing::Test {
     }
     void sendBlock(const std::vector<std::uint16_t>& table, std::size_t blockIndex,
                    std::uint32_t channels) {
-        const std::size_t count = 20 * channels;
+        const std::size_t count = std::size_t{20} * channels;
         ASSERT_EQ(dac.outputProcess(0, &rate, static_cast<std::uint32_t>(count),
                                     table.data() + blockIndex * count),
                   0u);

@@ -179,7 +179,7 @@ class MonitorSmallestTest : public QObject {
         dac.reloadDeviceLinks();
         QCOMPARE(dac.setBoardRange(0, 3), 0u);
         QCOMPARE(dac.outputSetCount(0, count), 0u);
-        std::vector<std::uint16_t> block(20 * count);
+        std::vector<std::uint16_t> block(std::size_t{20} * count);
         for (std::size_t i = 0; i < block.size(); ++i)
             block[i] = static_cast<std::uint16_t>(i * 3001);
         double rate = 1000;

@@ -138,7 +138,7 @@ TEST(ScanRecorderErrors, AFailedWriteStopsTheRecordingAndSaysWhy) {
     {
         SCOPED_TRACE("a long recording: the error shows at the first large write");
         ScanRecorder recorder("/dev/full", 16);
-        const std::vector<std::uint16_t> codes(16 * 1000, 65535);
+        const std::vector<std::uint16_t> codes(std::size_t{16} * 1000, 65535);
         recorder.record(block(codes, 16, 8000.0));
         EXPECT_TRUE(recorder.failed());
         EXPECT_EQ(recorder.error(), expected);

@@ -147,8 +147,8 @@ TEST_F(WholeTablePlay, PlaysTablesLongerThanSixteenBitsOfBlocks) {
     Play(rows, 1, 1);
     const auto blocks = Blocks();
     ASSERT_EQ(blocks.size(), 65536u + 2u);
-    EXPECT_EQ(blocks[65536]->samples, CountingCodes(65536 * 20, 20));
-    EXPECT_EQ(blocks.back()->samples, CountingCodes(65537 * 20, 5));
+    EXPECT_EQ(blocks[65536]->samples, CountingCodes(std::size_t{65536} * 20, 20));
+    EXPECT_EQ(blocks.back()->samples, CountingCodes(std::size_t{65537} * 20, 5));
     EXPECT_EQ(observer.seen.back().scans, rowCount);
 }
 

@@ -35,7 +35,7 @@ class TempDir {
 
     // Writes `bytes` unchanged to the file `name` and gives its path.
     std::string write(std::string_view name, std::string_view bytes) const {
-        const std::string file = path(name);
+        std::string file = path(name); // not const: returned by move
         std::ofstream out(file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out)

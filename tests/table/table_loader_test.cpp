@@ -190,7 +190,7 @@ TEST_F(TableLoader, KeptColumnsKnowTheirFileColumn) {
 std::string ListingOf(LoadedTable&& table) {
     const auto rows = std::make_shared<const RowStore>(std::move(table.rows));
     const FileListing listing(rows, std::move(table.changedLines));
-    const std::string text = listing.text();
+    std::string text = listing.text(); // not const: returned by move
     EXPECT_EQ(listing.textBytes(), text.size());
     return text;
 }
