@@ -170,7 +170,7 @@ bool WholeFileWriter::putInPlace(IfNotPlaced ifNotPlaced) {
 
 void WholeFileWriter::discard() noexcept {
     if (file_ != nullptr)
-        std::fclose(file_);
+        (void)std::fclose(file_); // given up: nothing of it is kept
     file_ = nullptr;
     if (temporary_) {
         std::error_code notRemoved;

@@ -193,9 +193,9 @@ struct Written {
 };
 
 class WriteTargets : public ::testing::TestWithParam<Row> {
-  protected:
+  public:
     ~WriteTargets() override {
-        std::fclose(arbgenErr_);
+        (void)std::fclose(arbgenErr_); // only the test's own messages
 #ifndef _WIN32
         for (const Target& target : targets_) {
             if (target.held >= 0)
@@ -209,6 +209,7 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
 #endif
     }
 
+  protected:
     Target& make(Kind kind, const fs::path& folder) {
         fs::create_directories(folder);
         Target t;
@@ -316,7 +317,9 @@ class WriteTargets : public ::testing::TestWithParam<Row> {
             files::WholeFileWriter file(path, "test");
             if (file.stream() == nullptr)
                 return {false, file.reason()};
-            std::fwrite(kWriterBytes.data(), 1, kWriterBytes.size(), file.stream());
+            if (std::fwrite(kWriterBytes.data(), 1, kWriterBytes.size(), file.stream()) !=
+                kWriterBytes.size())
+                return {false, "the bytes could not be written"};
             const bool placed = file.putInPlace();
             return {placed, file.reason()};
         }
