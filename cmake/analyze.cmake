@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # -DARB_ANALYZE=ON: every target of ours also goes through clang-tidy as it compiles, with the
 # checks of .clang-tidy at the root, and a finding fails the build. GoogleTest's targets and moc's
-# generated sources are not checked. Off by default: it takes several times as long as a plain
-# build (docs/testing.md), so it is run by hand, not by scripts/test.sh.
+# generated sources are not checked. Off by default: it takes about three times as long as a
+# plain build (docs/testing.md), so it is run by hand, not by scripts/test.sh.
 option(ARB_ANALYZE "Run clang-tidy (.clang-tidy's checks) on the project's sources as they compile" OFF)
 if(ARB_ANALYZE)
   if(CMAKE_HOST_WIN32)
