@@ -55,9 +55,8 @@ void OpenBothAtStart(QWidget& mainWindow, BoardMonitor& monitor, const QMargins&
 // Runs `then` once the frames of the main window and of the monitor are both known, unless the
 // monitor is gone by then. The monitor goes with the main window, so while the main window is
 // there to answer for, so is the monitor.
-void WithBothFrames(BoardMonitor& monitor, QWidget& mainWindow,
+void WithBothFrames(BoardMonitor& monitor, QWidget& mainWindow, WindowFrames& frames,
                     std::function<void(BoardMonitor&, QMargins, QMargins)> then) {
-    WindowFrames& frames = monitor.windowFrames();
     QPointer<BoardMonitor> guard(&monitor);
     frames.find(mainWindow, [&frames, guard, then = std::move(then)](QMargins mainFrame) {
         if (!guard)
@@ -77,21 +76,21 @@ void ShowAndRaise(BoardMonitor& monitor) {
 
 } // namespace
 
-void OpenBoardMonitorAtStart(BoardMonitor& monitor, QWidget& mainWindow) {
+void OpenBoardMonitorAtStart(BoardMonitor& monitor, QWidget& mainWindow, WindowFrames& frames) {
     // Both frames first, then both windows at once.
-    WithBothFrames(monitor, mainWindow,
+    WithBothFrames(monitor, mainWindow, frames,
                    [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
                        OpenBothAtStart(mainWindow, shown, mainFrame, monitorFrame);
                    });
 }
 
-void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow) {
+void ShowBoardMonitor(BoardMonitor& monitor, QWidget& mainWindow, WindowFrames& frames) {
     const QScreen* screen = mainWindow.screen();
     if (monitor.isVisible() || monitor.testAttribute(Qt::WA_Moved) || screen == nullptr) {
         ShowAndRaise(monitor); // where it was, or where the user put it
         return;
     }
-    WithBothFrames(monitor, mainWindow,
+    WithBothFrames(monitor, mainWindow, frames,
                    [&mainWindow](BoardMonitor& shown, QMargins mainFrame, QMargins monitorFrame) {
                        // The screen once the frames are known, which may come later.
                        const QScreen* screenNow = mainWindow.screen();

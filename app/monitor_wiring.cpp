@@ -11,9 +11,10 @@
 namespace arb {
 
 BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow, WindowFrames& frames) {
-    BoardMonitor* monitor = NewBoardMonitor(board, mainWindow, frames);
-    QObject::connect(&mainWindow, &TMainForm::BoardMonitorRequested, monitor,
-                     [monitor, &mainWindow] { ShowBoardMonitor(*monitor, mainWindow); });
+    BoardMonitor* monitor = NewBoardMonitor(board, mainWindow);
+    QObject::connect(
+        &mainWindow, &TMainForm::BoardMonitorRequested, monitor,
+        [monitor, &mainWindow, &frames] { ShowBoardMonitor(*monitor, mainWindow, frames); });
     // Several changes at once (a load sets every channel's range) make one update.
     auto* tableChanged = new QTimer(monitor);
     tableChanged->setSingleShot(true);
@@ -25,7 +26,7 @@ BoardMonitor* CreateBoardMonitor(ActiveBoard& board, TMainForm& mainWindow, Wind
     });
     monitor->showTable(mainWindow.CurrentPlaySettings()); // a table loaded from the command line
     if (!board.description().hardware)
-        OpenBoardMonitorAtStart(*monitor, mainWindow);
+        OpenBoardMonitorAtStart(*monitor, mainWindow, frames);
     return monitor;
 }
 

@@ -11,7 +11,6 @@
 #include "app/monitor/quiet_holder.h"
 #include "app/monitor/table_preview_plot.h"
 #include "app/shared/log_categories.h"
-#include "app/shared/window_frames.h"
 #include "arb_version.h"
 #include "board/active_board.h"
 #include "output/playback_run.h"
@@ -475,12 +474,11 @@ void BoardMonitor::showRecordStatus() {
         QString::fromStdString(recorder_->path()));
 }
 
-BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow, WindowFrames& frames) {
+BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow) {
     auto* monitor = new BoardMonitor(board.observed(), board.description(), ActiveBoard::clock(),
                                      std::make_unique<DialogRecordFilePicker>(),
                                      std::make_unique<BoxMonitorMessages>(), &mainWindow);
     monitor->setMinimumSize(BoardMonitorMinimumSize());
-    monitor->setWindowFrames(frames);
     return monitor;
 }
 

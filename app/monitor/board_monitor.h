@@ -13,7 +13,6 @@
 
 #include "app/monitor/board_monitor_prompts.h"
 #include "app/monitor/elided_label.h"
-#include "app/shared/window_frames.h"
 #include "board/board_clock.h"
 #include "board/board_description.h"
 #include "board/observed_board.h"
@@ -61,10 +60,6 @@ class BoardMonitor : public QWidget {
     bool recording() const { return recorder_ != nullptr; }
     // Whether the repaint timer runs: only while the monitor is shown and has something new.
     bool refreshing() const;
-
-    // Where the monitor learns the frames of windows when it is opened beside the main window.
-    void setWindowFrames(WindowFrames& frames) { frames_ = &frames; }
-    WindowFrames& windowFrames() const { return *frames_; }
 
     // What the timer does: shows the figures, hands recorded lines to the file (stopping the
     // recording on an error), and repaints the plot when playback can afford it. The timer asks
@@ -122,7 +117,6 @@ class BoardMonitor : public QWidget {
     int refusedTicks_ = 0;                // refreshes in a row that could not afford a repaint
     std::unique_ptr<PlaySettings> table_; // not yet shown by the preview, or null
     std::unique_ptr<OutsideDestroyWatch> outsideDestroy_;
-    WindowFrames* frames_ = &DesktopWindowFrames();
 };
 
 // The monitor's frame sizes for placing it: the least that keeps it readable, and what it asks
@@ -132,7 +126,6 @@ QSize BoardMonitorPreferredSize();
 
 // Creates the board monitor for `board`, hidden, a separate window owned by `mainWindow`: it goes
 // when the main window goes and never keeps the program running on its own.
-BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow,
-                              WindowFrames& frames = DesktopWindowFrames());
+BoardMonitor* NewBoardMonitor(ActiveBoard& board, QWidget& mainWindow);
 
 } // namespace arb
